@@ -1,0 +1,236 @@
+#pragma once
+// The engine: owns every scene object, the frame loop and the services the game
+// reaches (clock, sequences, tweens, random, store, resources, audio).
+//
+// One frame: Start of new components, Update, audio, sequences, tweens, LateUpdate,
+// render, end-of-frame sequences, deferred destroys, then a requested scene load.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Component.h"
+#include "engine/Coroutine.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+
+class Random;
+class KeyValueStore;
+class Resources;
+class AudioSystem;
+namespace tween {
+class TweenManager;
+}
+
+// A template ("prefab"): builds an object tree under a root the engine made for it.
+// Hooks of the new objects run once the whole tree is built, as for a copied prefab.
+struct Template {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+    bool startActive = true;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+struct EngineOptions {
+    bool headless = true;
+    // Headless frames all last this long; windowed frames measure real time.
+    float fixedDeltaTime = 1.0f / 60.0f;
+    std::uint64_t seed = 0;
+    std::filesystem::path assetsDir;  // empty: the build's assets folder
+    // The player's data folder (store, settings overrides, logs); empty: none, as in
+    // tests that keep everything in memory.
+    std::filesystem::path dataDir;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine. The game reaches its services and scene lookups through it,
+    // as game code on a commercial engine reaches the engine's static API.
+    static Engine* Current();
+
+    const EngineOptions& options() const { return m_options; }
+    FrameTime& time() { return m_time; }
+    const FrameTime& time() const { return m_time; }
+    void SetTimeScale(float scale) { m_time.timeScale = scale < 0 ? 0 : scale; }
+    const UtcClock& utc() const { return *m_utc; }
+    void SetUtcClock(std::unique_ptr<UtcClock> clock);
+
+    CoroutineScheduler& sequences() { return m_sequences; }
+    tween::TweenManager& tweens() { return *m_tweens; }
+    Random& random() { return *m_random; }
+    Resources& resources() { return *m_resources; }
+    AudioSystem& audio() { return *m_audio; }
+    // The player's key-value store; an in-memory one until SetStore hands a file one.
+    KeyValueStore& store() { return *m_store; }
+    void SetStore(std::unique_ptr<KeyValueStore> store);
+
+    // --- objects ---
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    void RegisterTemplate(Template t);
+    const Template* FindTemplate(const std::string& name) const;
+    GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
+    // Null (and a log line) when no template has that name.
+    GameObject* Instantiate(const std::string& templateName, GameObject* parent = nullptr);
+
+    // Takes effect at the end of the frame; until then the object still answers.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Runs the destroy hooks now and kills every handle; memory is reclaimed at the end
+    // of the frame, so a caller still inside one of the object's callbacks is safe.
+    void DestroyImmediate(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // The first active object with that name.
+    GameObject* Find(const std::string& name) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> RootObjects() const;
+    std::size_t ObjectCount() const;
+
+    // --- scenes ---
+    void RegisterScene(std::string name, std::function<void(Engine&)> build);
+    // Loads at the end of the current frame: every object not kept across loads is
+    // destroyed, then the scene's builder runs. False when no scene has that name.
+    bool LoadScene(const std::string& name);
+    const std::string& activeScene() const { return m_activeScene; }
+
+    // --- frame loop ---
+    void Step();  // one frame of the fixed length
+    void Step(float deltaSeconds);
+    void RunFrames(int count);
+    void RunSeconds(float seconds);
+
+    enum class Phase { BeforeUpdate, Render };
+    using HookId = std::uint64_t;
+    // Backends plug in here: input before Update, drawing after LateUpdate.
+    HookId AddHook(Phase phase, std::function<void()> hook);
+    void RemoveHook(HookId id);
+
+    void RequestQuit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
+
+    // --- services ---
+    // Subsystems outside the core (drawing, input, UI events) attach here, one per type,
+    // made on first use with T(Engine&). They go after every scene object, newest first.
+    template <class T>
+    T* FindService() const;
+    template <class T>
+    T& Service();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    struct Entry {
+        Component* component;
+        LifeRef life;
+    };
+
+    void OnComponentAttached(GameObject& go, Component& c);
+    void RefreshActive(GameObject& go);
+    void Activate(Component& c);
+    void Deactivate(Component& c);
+    void SetComponentEnabled(Component& c, bool enabled);
+    void DestroyNow(GameObject& go);
+    void DestroyComponentNow(Component& c);
+    void ProcessDestroys();
+    void Reclaim();
+    void DoLoadScene();
+    void RunStarts();
+
+    EngineOptions m_options;
+    FrameTime m_time;
+    std::unique_ptr<UtcClock> m_utc;
+    CoroutineScheduler m_sequences;
+    std::unique_ptr<tween::TweenManager> m_tweens;
+    std::unique_ptr<Random> m_random;
+    std::unique_ptr<Resources> m_resources;
+    std::unique_ptr<AudioSystem> m_audio;
+    std::unique_ptr<KeyValueStore> m_store;
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Entry> m_entries;
+    std::vector<Weak<GameObject>> m_pendingDestroy;
+    std::vector<Component*> m_pendingComponentDestroy;
+    bool m_needsReclaim = false;
+    std::uint64_t m_nextId = 1;
+
+    std::map<std::string, Template> m_templates;
+    std::map<std::string, std::function<void(Engine&)>> m_scenes;
+    std::string m_activeScene;
+    std::optional<std::string> m_sceneToLoad;
+
+    struct Hook {
+        HookId id;
+        Phase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> m_hooks;
+    HookId m_nextHook = 1;
+    bool m_quitRequested = false;
+    Engine* m_previousCurrent = nullptr;
+
+    struct ServiceSlot {
+        std::type_index type;
+        std::shared_ptr<void> object;
+    };
+    std::vector<ServiceSlot> m_services;
+};
+
+template <class T>
+T* Engine::FindService() const {
+    for (const ServiceSlot& s : m_services)
+        if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object.get());
+    return nullptr;
+}
+
+template <class T>
+T& Engine::Service() {
+    if (T* found = FindService<T>()) return *found;
+    // Built before it is listed: a service that reaches other services while it is
+    // made lists them first, so they outlive it.
+    auto made = std::make_shared<T>(*this);
+    m_services.push_back({std::type_index(typeid(T)), made});
+    return *made;
+}
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (const Entry& e : m_entries) {
+        if (!e.life.Alive()) continue;
+        auto* t = dynamic_cast<T*>(e.component);
+        if (!t) continue;
+        if (includeInactive || e.component->isActiveAndEnabled()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const Entry& e : m_entries) {
+        if (!e.life.Alive()) continue;
+        auto* t = dynamic_cast<T*>(e.component);
+        if (t && (includeInactive || e.component->isActiveAndEnabled())) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace engine
