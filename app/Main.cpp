@@ -1,67 +1,231 @@
 // The game program: windowed by default, or headless for tests and scripts.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "DemoScene.h"
 #include "core/Game.h"
+#include "core/HVCipher.h"
+#include "engine/Audio.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/input/Input.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Window.h"
 
 namespace {
+
+struct Tap {
+    engine::Vec2 at;
+    long long frame = 1;
+};
 
 struct Options {
     bool headless = false;
     int frames = 600;
+    bool framesGiven = false;
     std::uint64_t seed = 0;
     std::string dataDir;
     std::string assetsDir;
+    std::string scene = core::kSceneGame;
+    std::string screenshot;
+    std::optional<double> at;
+    std::vector<Tap> taps;
+};
+
+// "X,Y" or "X,Y@FRAME" in logical screen pixels.
+std::optional<Tap> ParseTap(const std::string& text) {
+    Tap tap;
+    long long frame = 1;
+    int used = 0;
+    const int whole = static_cast<int>(text.size());
+    if (std::sscanf(text.c_str(), "%f,%f@%lld%n", &tap.at.x, &tap.at.y, &frame, &used) == 3 && used == whole) {
+        tap.frame = frame;
+    } else if (std::sscanf(text.c_str(), "%f,%f%n", &tap.at.x, &tap.at.y, &used) == 2 && used == whole) {
+        tap.frame = 1;
+    } else {
+        return std::nullopt;
+    }
+    if (tap.frame < 1) return std::nullopt;
+    return tap;
+}
+
+// The shared part of both modes: engine, store, scenes, and what is scheduled per frame.
+class Run {
+public:
+    Run(const Options& opt, bool headless) : m_opt(opt), m_dataDir(engine::ResolveDataDir(DataDirOption())) {
+        engine::EngineOptions eo;
+        eo.headless = headless;
+        eo.seed = opt.seed;
+        if (!opt.assetsDir.empty()) eo.assetsDir = opt.assetsDir;
+        eo.dataDir = m_dataDir;
+        m_engine = std::make_unique<engine::Engine>(eo);
+    }
+
+    engine::Engine& engine() { return *m_engine; }
+
+    // Store, scenes and the screenshot; false (with the message printed) on failure.
+    bool Prepare() {
+        // Without the scrambler key no stored value can be read or written safely.
+        if (auto key = core::HVCipher::RequireKey(); !key) {
+            std::cerr << "quenlit: " << key.error() << "\n";
+            return false;
+        }
+        auto store = engine::KeyValueStore::Open(engine::StoreFilePath(m_dataDir));
+        if (!store) {
+            std::cerr << "quenlit: cannot open the player's store: " << store.error() << "\n";
+            return false;
+        }
+        m_engine->SetStore(std::move(store).value());
+        core::RegisterGame(*m_engine);
+        RegisterDemoScene(*m_engine);
+        if (!m_engine->LoadScene(m_opt.scene)) {
+            std::cerr << "quenlit: no scene named '" << m_opt.scene << "'\n";
+            return false;
+        }
+        if (!m_opt.screenshot.empty()) {
+            // Taken in the drawing phase of its frame, so it shows that frame as drawn.
+            m_engine->AddHook(engine::Engine::Phase::Render, [this] {
+                if (m_shotTaken || !ShotDue()) return;
+                m_shotTaken = true;
+                m_shotStatus = engine::Graphics::Of(*m_engine).CaptureFrame(m_opt.screenshot);
+                m_engine->RequestQuit();
+            });
+        }
+        return true;
+    }
+
+    // The frames to run: as asked, or until the screenshot's time.
+    int FrameLimit() const {
+        if (!m_opt.screenshot.empty() && m_opt.at)
+            return static_cast<int>(std::ceil(*m_opt.at / m_engine->options().fixedDeltaTime)) + 2;
+        if (!m_opt.screenshot.empty()) return std::max(1, m_opt.frames);
+        return m_opt.frames;
+    }
+
+    // The taps of the coming frame.
+    std::vector<engine::Vec2> TapsBefore(long long frame) const {
+        std::vector<engine::Vec2> out;
+        for (const Tap& t : m_opt.taps)
+            if (t.frame == frame) out.push_back(t.at);
+        return out;
+    }
+
+    // Saves the store and prints the summary; the exit code.
+    int Finish() {
+        if (!m_opt.screenshot.empty()) {
+            if (!m_shotTaken) {
+                std::cerr << "quenlit: the run ended before the screenshot's frame\n";
+                return 1;
+            }
+            if (!m_shotStatus) {
+                std::cerr << "quenlit: screenshot failed: " << m_shotStatus.error() << "\n";
+                return 1;
+            }
+        }
+        if (auto saved = m_engine->store().Save(); !saved) {
+            std::cerr << "quenlit: saving the player's store failed: " << saved.error() << "\n";
+            return 1;
+        }
+        std::printf("quenlit: %lld frames, %.2f s game time, seed %llu, scene %s, %zu objects, data %s\n",
+                    static_cast<long long>(m_engine->time().frameCount), m_engine->time().time,
+                    static_cast<unsigned long long>(m_opt.seed), m_engine->activeScene().c_str(),
+                    m_engine->ObjectCount(), m_dataDir.string().c_str());
+        if (!m_opt.screenshot.empty()) std::printf("quenlit: screenshot %s\n", m_opt.screenshot.c_str());
+        return 0;
+    }
+
+private:
+    std::optional<std::filesystem::path> DataDirOption() const {
+        return m_opt.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(m_opt.dataDir);
+    }
+    bool ShotDue() const {
+        const auto& t = m_engine->time();
+        if (m_opt.at) return t.time + 1e-6 >= *m_opt.at;
+        return t.frameCount >= std::max(1, m_opt.frames);
+    }
+
+    const Options& m_opt;
+    std::filesystem::path m_dataDir;
+    std::unique_ptr<engine::Engine> m_engine;
+    bool m_shotTaken = false;
+    engine::Status m_shotStatus;
 };
 
 int RunHeadless(const Options& opt) {
-    engine::EngineOptions eo;
-    eo.headless = true;
-    eo.seed = opt.seed;
-    if (!opt.assetsDir.empty()) eo.assetsDir = opt.assetsDir;
-    const auto dataDir = engine::ResolveDataDir(opt.dataDir.empty() ? std::nullopt : std::optional(opt.dataDir));
-    eo.dataDir = dataDir;
-    engine::Engine engine(eo);
-
-    auto store = engine::KeyValueStore::Open(engine::StoreFilePath(dataDir));
-    if (!store) {
-        std::cerr << "quenlit: cannot open the player's store: " << store.error() << "\n";
-        return 1;
+    Run run(opt, true);
+    if (!run.Prepare()) return 1;
+    engine::Engine& e = run.engine();
+    const int limit = run.FrameLimit();
+    for (int i = 0; i < limit && !e.quitRequested(); ++i) {
+        for (engine::Vec2 p : run.TapsBefore(e.time().frameCount + 1)) engine::InputSystem::Of(e).Tap(p);
+        e.Step();
     }
-    engine.SetStore(std::move(store).value());
-
-    core::RegisterGame(engine);
-    engine.LoadScene(core::kSceneGame);
-    engine.RunFrames(opt.frames);
-
-    if (auto saved = engine.store().Save(); !saved) {
-        std::cerr << "quenlit: saving the player's store failed: " << saved.error() << "\n";
-        return 1;
-    }
-    std::printf("quenlit: %lld frames, %.2f s game time, seed %llu, scene %s, %zu objects, data %s\n",
-                static_cast<long long>(engine.time().frameCount), engine.time().time,
-                static_cast<unsigned long long>(opt.seed), engine.activeScene().c_str(), engine.ObjectCount(),
-                dataDir.string().c_str());
-    return 0;
+    return run.Finish();
 }
 
-int RunWindowed(const Options&) {
+void PushClick(engine::Window& window, engine::Vec2 logical) {
+    const engine::Vec2 w = window.LogicalToWindow(logical);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(window.handle());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(std::lround(w.x));
+        e.button.y = static_cast<Sint32>(std::lround(w.y));
+        SDL_PushEvent(&e);
+    }
+}
+
+int RunWindowed(const Options& opt) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::cerr << "quenlit: no display found. Run with a display, or use --headless "
-                     "(see --help).\n";
+        std::cerr << "quenlit: no display found (DISPLAY is not set). Run it on a desktop, under xvfb-run, "
+                     "or use --headless (see --help).\n";
         return 2;
     }
-    std::cerr << "quenlit: the windowed game is not part of this build yet; use --headless.\n";
-    return 2;
+    Run run(opt, false);
+    auto window = engine::Window::Open(run.engine());
+    if (!window) {
+        std::cerr << "quenlit: " << window.error() << ". Use --headless to run without a window.\n";
+        return 2;
+    }
+    if (!run.Prepare()) return 1;
+    engine::Engine& e = run.engine();
+    if (auto device = engine::SdlAudioDevice::Open(); device)
+        e.audio().SetDevice(std::move(device).value());
+    else
+        engine::Log::Info("playing without sound: ", device.error());
+
+    std::unique_ptr<engine::Window> owned = std::move(window).value();
+    engine::Window& w = *owned;
+    engine::Window::RunOptions ro;
+    ro.maxFrames = opt.framesGiven || !opt.screenshot.empty() ? run.FrameLimit() : -1;
+    // Taps go in as window events, so they take the path the mouse takes.
+    const auto pushTaps = [&] {
+        for (engine::Vec2 p : run.TapsBefore(e.time().frameCount + 1)) PushClick(w, p);
+    };
+    pushTaps();
+    ro.afterStep = pushTaps;
+    w.Run(ro);
+    const int code = run.Finish();
+    // Everything of SDL goes before it shuts down, which also lets go of the system's
+    // desktop connections.
+    e.audio().SetDevice(nullptr);
+    owned.reset();
+    SDL_Quit();
+    return code;
 }
 
 }  // namespace
@@ -69,12 +233,29 @@ int RunWindowed(const Options&) {
 int main(int argc, char** argv) {
     CLI::App app{"quenlit: a tile-collapse puzzle game"};
     Options opt;
+    std::vector<std::string> taps;
+    double at = -1;
     app.add_flag("--headless", opt.headless, "Run without a window on a fixed-step clock");
-    app.add_option("--frames", opt.frames, "Frames to run in headless mode")->check(CLI::NonNegativeNumber);
+    auto* frames = app.add_option("--frames", opt.frames, "Frames to run (headless: default 600; windowed: until closed)")
+                       ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", opt.seed, "Seed of the random generator");
     app.add_option("--data-dir", opt.dataDir, "Folder of the player's saved data (default: $XDG_DATA_HOME/quenlit)");
     app.add_option("--assets", opt.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
+    app.add_option("--scene", opt.scene, "Scene to start in (the game's, or Demo)");
+    app.add_option("--screenshot", opt.screenshot, "Write a PNG of one frame (the last of --frames, or at --at) and stop");
+    app.add_option("--at", at, "Game time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber);
+    app.add_option("--tap", taps, "Tap the logical screen point X,Y (720 by 1280) before frame N: X,Y[@N]");
     CLI11_PARSE(app, argc, argv);
 
+    opt.framesGiven = frames->count() > 0;
+    if (at >= 0) opt.at = at;
+    for (const std::string& t : taps) {
+        auto tap = ParseTap(t);
+        if (!tap) {
+            std::cerr << "quenlit: --tap wants X,Y or X,Y@FRAME (frame 1 or later), not '" << t << "'\n";
+            return 2;
+        }
+        opt.taps.push_back(*tap);
+    }
     return opt.headless ? RunHeadless(opt) : RunWindowed(opt);
 }

@@ -20,6 +20,11 @@ struct Define {
     static constexpr std::string_view LocalServerHost = "127.0.0.1";
     static constexpr std::uint16_t LocalServerPort = 8787;
 
+    // Levels released to the player: the shipped "Maps/0001" up to this number, each
+    // with its stage record in "StageInfo" and its line in "moveedit". The game-scene
+    // root's released-level count (SceneRootLink::m_releaseMapCount) takes this value.
+    static constexpr int ReleaseMapCount = 40;
+
     static const std::string GameTitle;
     static const std::string ServerUrl;
     static const std::string LogServer;     // scheme and host, no trailing slash

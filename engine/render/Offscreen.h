@@ -1,0 +1,40 @@
+#pragma once
+// A picture drawn without any display: the software renderer into a memory surface.
+// Headless screenshots and tests of what is on screen use it.
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/Result.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Painter.h"
+
+namespace engine {
+
+class OffscreenTarget {
+public:
+    static Result<std::unique_ptr<OffscreenTarget>> Create(int width, int height);
+    ~OffscreenTarget();
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    void Paint(const DrawList& list);
+    int width() const { return m_surface->w; }
+    int height() const { return m_surface->h; }
+    // Black with zero alpha outside the picture.
+    Rgba8 PixelAt(int x, int y) const;
+    SDL_Surface* surface() const { return m_surface; }
+    Status SavePng(const std::filesystem::path& file) const;
+
+private:
+    OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer);
+    SDL_Surface* m_surface;
+    SDL_Renderer* m_renderer;
+    std::unique_ptr<Painter> m_painter;
+};
+
+// Writes a surface as PNG, making the folder when it is missing.
+Status SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& file);
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include "engine/render/Window.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Painter.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<Key> KeyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_SPACE: return Key::Space;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Window>> Window::Open(Engine& engine, const WindowOptions& options) {
+    using R = Result<std::unique_ptr<Window>>;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return R::Fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return R::Fail("cannot open a window: " + why);
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        const std::string why = SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return R::Fail("cannot draw in the window: " + why);
+    }
+    const Vec2 screen = Graphics::Of(engine).screenSize();
+    // Scaled to fit whatever the window's size, with bars on the long side; pointer
+    // events arrive in logical pixels as a result.
+    SDL_RenderSetLogicalSize(renderer, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    // All the art now, rather than a hitch the first time each piece shows.
+    Graphics::Of(engine).sprites().DrawAll();
+    return std::unique_ptr<Window>(new Window(engine, window, renderer));
+}
+
+Window::Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
+    : m_engine(engine), m_window(window), m_renderer(renderer), m_painter(std::make_unique<Painter>(renderer)),
+      m_clock(engine.options().fixedDeltaTime) {
+    // The frame is described in the drawing phase of the step, as the scene stands
+    // after LateUpdate and before end-of-frame work, and shown once the steps are done.
+    m_hook = m_engine.AddHook(Engine::Phase::Render, [this] {
+        if (!m_drawThisStep) return;
+        Graphics::Of(m_engine).BuildFrame(m_frame);
+        m_frameBuilt = true;
+    });
+}
+
+Window::~Window() {
+    m_engine.RemoveHook(m_hook);
+    m_painter.reset();
+    SDL_DestroyRenderer(m_renderer);
+    SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string Window::rendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_renderer, &info) != 0) return "?";
+    return info.name;
+}
+
+Vec2 Window::LogicalToWindow(Vec2 logical) const {
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(m_renderer, logical.x, logical.y, &wx, &wy);
+    return {static_cast<float>(wx), static_cast<float>(wy)};
+}
+
+void Window::HandleEvent(const SDL_Event& e) {
+    InputSystem& input = InputSystem::Of(m_engine);
+    switch (e.type) {
+        case SDL_QUIT: m_engine.RequestQuit(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_engine.RequestQuit();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                input.PointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                input.PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION: input.PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}); break;
+        case SDL_MOUSEWHEEL: {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            float lx = 0, ly = 0;
+            SDL_RenderWindowToLogical(m_renderer, mx, my, &lx, &ly);
+            input.Wheel({lx, ly}, {e.wheel.preciseX, e.wheel.preciseY});
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (auto k = KeyOf(e.key.keysym.sym)) input.KeyDown(*k);
+            break;
+        case SDL_KEYUP:
+            if (auto k = KeyOf(e.key.keysym.sym)) input.KeyUp(*k);
+            break;
+        case SDL_TEXTINPUT: input.TypeText(e.text.text); break;
+        default: break;
+    }
+}
+
+void Window::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void Window::Present() {
+    Graphics::Of(m_engine).BuildFrame(m_frame);
+    m_frameBuilt = true;
+    PresentBuiltFrame();
+}
+
+void Window::PresentBuiltFrame() {
+    if (!m_frameBuilt) return;
+    m_frameBuilt = false;
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    m_painter->Paint(m_frame);
+    SDL_RenderPresent(m_renderer);
+}
+
+void Window::Run(const RunOptions& options) {
+    int frames = 0;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!m_engine.quitRequested() && (options.maxFrames < 0 || frames < options.maxFrames)) {
+        PumpEvents();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        int steps = m_clock.Advance(static_cast<double>(now - last) / frequency);
+        last = now;
+        if (steps == 0) {
+            // Sleep out most of the wait; vsync, when on, paces the rest.
+            const double wait = m_clock.untilNextStep();
+            if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
+            continue;
+        }
+        if (options.maxFrames >= 0) steps = std::min(steps, options.maxFrames - frames);
+        for (int i = 0; i < steps && !m_engine.quitRequested(); ++i) {
+            m_drawThisStep = i == steps - 1;
+            m_engine.Step(static_cast<float>(m_clock.step()));
+            ++frames;
+            if (options.afterStep) options.afterStep();
+        }
+        m_drawThisStep = false;
+        PresentBuiltFrame();
+    }
+}
+
+}  // namespace engine

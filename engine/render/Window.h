@@ -1,0 +1,78 @@
+#pragma once
+// The windowed front end: an SDL window showing the portrait logical screen scaled to
+// fit with letterboxing, resizable and high-DPI aware; the mouse as the pointer,
+// Escape as the back key, the close button as quit; and the frame loop at 60 fixed
+// steps a second.
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Result.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameClock.h"
+
+namespace engine {
+
+class Engine;
+class Painter;
+
+struct WindowOptions {
+    std::string title = "quenlit";
+    // The window's first size in screen points; the logical screen is scaled into it.
+    int width = 540;
+    int height = 960;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Fails with a message naming the cause when there is no display.
+    static Result<std::unique_ptr<Window>> Open(Engine& engine, const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Hands the window's events to the engine's input; the close button requests quit.
+    void PumpEvents();
+    // Draws the current scene and shows it.
+    void Present();
+    // Shows the frame built in the last step's drawing phase, if there is one.
+    void PresentBuiltFrame();
+
+    struct RunOptions {
+        int maxFrames = -1;  // below 0: until quit
+        // After each fixed step, e.g. to take a screenshot or script input.
+        std::function<void()> afterStep;
+    };
+    // The frame loop: events, fixed steps to catch up with real time, one drawing.
+    // Returns when the engine is asked to quit or maxFrames steps have run.
+    void Run(const RunOptions& options);
+
+    // Window coordinates (points) of a logical screen point, for events pushed into
+    // the window as if the mouse made them.
+    Vec2 LogicalToWindow(Vec2 logical) const;
+    SDL_Window* handle() const { return m_window; }
+    SDL_Renderer* renderer() const { return m_renderer; }
+    std::string rendererName() const;
+
+private:
+    Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer);
+    void HandleEvent(const SDL_Event& e);
+
+    Engine& m_engine;
+    SDL_Window* m_window;
+    SDL_Renderer* m_renderer;
+    std::unique_ptr<Painter> m_painter;
+    DrawList m_frame;
+    FrameClock m_clock;
+    std::uint64_t m_hook = 0;
+    // Set for the last step of a catch-up run: only that one is drawn.
+    bool m_drawThisStep = false;
+    bool m_frameBuilt = false;
+};
+
+}  // namespace engine
