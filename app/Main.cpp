@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "ShowcaseScene.h"
 #include "core/Game.h"
 #include "core/HVCipher.h"
 #include "engine/Audio.h"
@@ -89,6 +90,7 @@ public:
         m_engine->SetStore(std::move(store).value());
         core::RegisterGame(*m_engine);
         RegisterDemoScene(*m_engine);
+        RegisterShowcaseScenes(*m_engine);
         if (!m_engine->LoadScene(m_opt.scene)) {
             std::cerr << "quenlit: no scene named '" << m_opt.scene << "'\n";
             return false;
