@@ -154,24 +154,25 @@ public:
     }
 
     // The number cut toward zero, or nothing (with a problem) when it is none or too big.
-    std::optional<int> Number(const Json& j, int map, int column, int row, const std::string& what) {
+    // `what` names it in the message; it is only called when there is one to write.
+    template <class What>
+    std::optional<int> Number(const Json& j, int map, int column, int row, const What& what) {
         if (!j.is_number()) {
-            Problem(map, column, row, j.is_null() ? "cell" : "number", what + " is not a number");
+            Problem(map, column, row, j.is_null() ? "cell" : "number", what() + " is not a number");
             return std::nullopt;
         }
-        double value = 0;
         if (j.is_number_unsigned()) {
             const auto u = j.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(INT_MAX)) return TooBig(map, column, row, what);
+            if (u > static_cast<std::uint64_t>(INT_MAX)) return TooBig(map, column, row, what());
             return static_cast<int>(u);
         }
         if (j.is_number_integer()) {
             const auto i = j.get<std::int64_t>();
-            if (i > INT_MAX || i < INT_MIN) return TooBig(map, column, row, what);
+            if (i > INT_MAX || i < INT_MIN) return TooBig(map, column, row, what());
             return static_cast<int>(i);
         }
-        value = std::trunc(j.get<double>());
-        if (value > INT_MAX || value < INT_MIN) return TooBig(map, column, row, what);
+        const double value = std::trunc(j.get<double>());
+        if (value > INT_MAX || value < INT_MIN) return TooBig(map, column, row, what());
         return static_cast<int>(value);
     }
 
@@ -182,7 +183,7 @@ public:
         }
         std::vector<int> out;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            auto n = Number(j[i], map, -1, -1, "entry " + std::to_string(i) + " of \"" + key + "\"");
+            auto n = Number(j[i], map, -1, -1, [&] { return "entry " + std::to_string(i) + " of \"" + key + "\""; });
             if (!n) return std::nullopt;
             out.push_back(*n);
         }
@@ -202,7 +203,7 @@ public:
         LevelCell cell;
         cell.size = static_cast<int>(j.size());
         for (std::size_t k = 0; k < j.size(); ++k) {
-            auto n = Number(j[k], map, column, row, "number " + std::to_string(k));
+            auto n = Number(j[k], map, column, row, [k] { return "number " + std::to_string(k); });
             if (!n) return std::nullopt;
             cell.numbers[k] = *n;
         }
@@ -292,7 +293,7 @@ DecodedLevel DecodeLevel(const Json& json, std::string_view level) {
                                      : key == kKeyMoveCount  ? &out.level.moveCount
                                                              : nullptr;
         if (single) {
-            if (auto n = d.Number(it.value(), -1, -1, -1, "\"" + key + "\"")) *single = n;
+            if (auto n = d.Number(it.value(), -1, -1, -1, [&key] { return "\"" + key + "\""; })) *single = n;
         } else if (key == kKeyScores) {
             out.level.scores = d.Numbers(it.value(), -1, key);
         } else if (key == kKeyBlockRatio) {

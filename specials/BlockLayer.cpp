@@ -5,6 +5,7 @@
 #include "board/Block.h"
 #include "board/BoardLooks.h"
 #include "engine/TransformTweens.h"
+#include "specials/LayerObjects.h"
 #include "engine/ui/Fades.h"
 #include "board/MissionSetting.h"
 #include "board/PuzzleManager.h"
@@ -36,19 +37,6 @@ SpriteRenderer* TopOf(GameObject* overlay) {
     return overlay->transform().GetChild(0)->gameObject().GetComponent<SpriteRenderer>();
 }
 
-GameObject* Child(engine::Engine& engine, const std::string& name, GameObject* parent) {
-    GameObject* go = name.empty() ? nullptr : engine.Instantiate(name, parent);
-    if (!go) return nullptr;
-    go->transform().SetLocalPosition({0, 0, 0});
-    go->transform().SetLocalScale({1, 1, 1});
-    return go;
-}
-
-void PlayState(GameObject* go, const std::string& state) {
-    if (!go) return;
-    if (auto* a = go->GetComponent<engine::Animator>()) a->Play(state);
-}
-
 // The blink of id 413: the copy pulses between alpha 0 and 0.5, for ever.
 void Pulse(SpriteRenderer* blend, const engine::SpriteRef& sprite) {
     if (!blend) return;
@@ -65,12 +53,12 @@ const std::string& EffectAt(const BlockObstacle& l, std::size_t i) { return l.m_
 void Block::MakeCap() {
     // The cap of a fixed openable box is the last break effect, over the piece.
     if (m_obstacle.m_parBreaks.empty()) return;
-    if (GameObject* cap = Child(engine(), m_obstacle.m_parBreaks.back(), gameObject())) m_obstacleObjc = cap;
+    if (GameObject* cap = layer::Child(engine(), m_obstacle.m_parBreaks.back(), gameObject())) m_obstacleObjc = cap;
 }
 
 void Block::MakeTimerOverlay() {
     if (m_obstacle.m_parBreaks.empty()) return;
-    GameObject* overlay = Child(engine(), m_obstacle.m_parBreaks.back(), gameObject());
+    GameObject* overlay = layer::Child(engine(), m_obstacle.m_parBreaks.back(), gameObject());
     if (!overlay) return;
     m_obstacleObjc = overlay;
     if (auto* counter = overlay->GetComponent<specials::TimeBomb>())
@@ -79,9 +67,9 @@ void Block::MakeTimerOverlay() {
 
 void Block::MakeCrownObject() {
     if (!m_obstacle.m_isCrownBox || m_obstacle.m_parBreaks.size() < 2) return;
-    if (GameObject* crown = Child(engine(), EffectAt(m_obstacle, 1), gameObject())) {
+    if (GameObject* crown = layer::Child(engine(), EffectAt(m_obstacle, 1), gameObject())) {
         m_crownBoxObjc = crown;
-        PlayState(crown, m_obstacle.m_isOpen ? "CrownBoxOpened" : "CrownBoxClosed");
+        layer::PlayState(crown, m_obstacle.m_isOpen ? "CrownBoxOpened" : "CrownBoxClosed");
     }
 }
 
@@ -118,7 +106,7 @@ void Block::SetObstacle(const BlockObstacle* obstacle, const std::string& blockO
         overlay->transform().SetPosition(parent ? parent->TransformPoint(centre) : centre);
         m_obstacleObjc = overlay;
         if (L.m_isBigBlock && !L.m_bigBoxObject.empty()) {
-            if (GameObject* boxObject = Child(engine(), L.m_bigBoxObject, overlay)) {
+            if (GameObject* boxObject = layer::Child(engine(), L.m_bigBoxObject, overlay)) {
                 m_bigBoxObjc = boxObject;
                 if (auto* box = boxObject->GetComponent<specials::BigBoxObjects>()) box->Init(m_obstacleHp, L.m_blockIndex);
             }
@@ -170,7 +158,7 @@ void Block::ShowBodyLayer(bool) {
 
 void Block::ShowOverlayLayer(const std::string& blockObjc, bool doScale) {
     BlockObstacle& L = m_obstacle;
-    GameObject* overlay = Child(engine(), blockObjc, gameObject());
+    GameObject* overlay = layer::Child(engine(), blockObjc, gameObject());
     if (!overlay) return;
     m_obstacleObjc = overlay;
     SpriteRenderer* look = RendererOf(overlay);
@@ -214,9 +202,9 @@ void Block::CopyBlock(const Block& block, const std::string& blockObjc) {
 
     if (L.m_isOpenableBox && L.m_isFixed) {
         MakeCap();
-        if (block.m_obstacle.m_isOpen && block.m_obstacle.m_isOpenBreakable) PlayState(m_obstacleObjc.Get(), "OpenCap");
+        if (block.m_obstacle.m_isOpen && block.m_obstacle.m_isOpenBreakable) layer::PlayState(m_obstacleObjc.Get(), "OpenCap");
     }
-    if (L.m_isTorch && m_obstacleHp == 0 && !L.m_parBreaks.empty()) Child(engine(), EffectAt(L, 0), gameObject());
+    if (L.m_isTorch && m_obstacleHp == 0 && !L.m_parBreaks.empty()) layer::Child(engine(), EffectAt(L, 0), gameObject());
     if (L.m_isTimer) MakeTimerOverlay();
 
     if (!L.m_isOverImage) {
@@ -252,7 +240,7 @@ void Block::CopyBlock(const Block& block, const std::string& blockObjc) {
         return;
     }
     if (blockObjc.empty()) return;
-    GameObject* overlay = Child(engine(), blockObjc, gameObject());
+    GameObject* overlay = layer::Child(engine(), blockObjc, gameObject());
     if (!overlay) return;
     m_obstacleObjc = overlay;
     if (m_obstacleHp < 1) m_obstacleHp = 0;
@@ -299,7 +287,7 @@ void Block::SpreadBlock(const BlockObstacle& obstacle, const std::string& blockO
         return;
     }
     if (blockObjc.empty()) return;
-    GameObject* overlay = Child(engine(), blockObjc, gameObject());
+    GameObject* overlay = layer::Child(engine(), blockObjc, gameObject());
     if (!overlay) return;
     m_obstacleObjc = overlay;
     if (m_obstacleHp < 1) m_obstacleHp = 0;
@@ -357,7 +345,7 @@ void Block::BreakBlockObstacle(int blockIndex, GameObject* particleParent) {
                     if (auto* r = fx->GetComponentInChildren<SpriteRenderer>()) r->color = BlockColor(L.m_blockIndex);
             }
         } else if (L.m_isTorch) {
-            Child(engine(), EffectAt(L, k), gameObject());
+            layer::Child(engine(), EffectAt(L, k), gameObject());
         }
     }
 
@@ -396,7 +384,7 @@ void Block::BreakBlockObstacle(int blockIndex, GameObject* particleParent) {
         if (hp == 0 && n > 1) SpawnEffect(engine(), EffectAt(L, 0), particleParent, here);
         if (hp == 1) {
             if (n > 2) {
-                Child(engine(), EffectAt(L, 2), gameObject());
+                layer::Child(engine(), EffectAt(L, 2), gameObject());
                 if (SpriteRenderer* body = m_renderer.Get()) {
                     body->SetEnabled(false);
                     Weak<SpriteRenderer> weak = body;
@@ -411,7 +399,7 @@ void Block::BreakBlockObstacle(int blockIndex, GameObject* particleParent) {
                     engine::FadeTo(*blend, 0.3f, 0.5f).SetLoops(-1, engine::tween::LoopType::Yoyo);
                 }
             } else {
-                PlayState(overlay, "OpenCap");
+                layer::PlayState(overlay, "OpenCap");
             }
         }
     }

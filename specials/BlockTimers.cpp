@@ -5,6 +5,7 @@
 #include "board/Block.h"
 #include "board/BoardLooks.h"
 #include "engine/TransformTweens.h"
+#include "specials/LayerObjects.h"
 #include "engine/ui/Fades.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -21,19 +22,6 @@ namespace {
 
 specials::TimeBomb* CounterOf(GameObject* overlay) {
     return overlay ? overlay->GetComponent<specials::TimeBomb>() : nullptr;
-}
-
-GameObject* ChildFrom(engine::Engine& engine, const std::string& name, GameObject* parent) {
-    GameObject* go = name.empty() ? nullptr : engine.Instantiate(name, parent);
-    if (!go) return nullptr;
-    go->transform().SetLocalPosition({0, 0, 0});
-    go->transform().SetLocalScale({1, 1, 1});
-    return go;
-}
-
-void PlayState(GameObject* go, const std::string& state) {
-    if (!go) return;
-    if (auto* a = go->GetComponent<engine::Animator>()) a->Play(state);
 }
 
 }  // namespace
@@ -70,10 +58,10 @@ void Block::CloseOpenableBox() {
     const auto& looks = m_obstacle.m_sprites;
     if (!looks.empty()) {
         if (SpriteRenderer* body = m_renderer.Get()) ShowSprite(body, looks[std::min<std::size_t>(looks.size() - 1, 1)]);
-        PlayState(m_obstacleObjc.Get(), "CloseCap");
+        layer::PlayState(m_obstacleObjc.Get(), "CloseCap");
     }
     if (m_obstacle.m_parBreaks.size() >= 3) {
-        ChildFrom(engine(), m_obstacle.m_parBreaks[1], gameObject());
+        layer::Child(engine(), m_obstacle.m_parBreaks[1], gameObject());
         if (SpriteRenderer* body = m_renderer.Get()) {
             body->SetEnabled(false);
             Weak<SpriteRenderer> weak = body;
@@ -91,13 +79,13 @@ void Block::CloseOpenableBox() {
 void Block::OpenCrownBox() {
     if (!m_obstacle.m_isInit || !m_obstacle.m_isCrownBox) return;
     m_obstacle.m_isOpen = true;
-    PlayState(m_crownBoxObjc.Get(), "CrownBoxOpen");
+    layer::PlayState(m_crownBoxObjc.Get(), "CrownBoxOpen");
 }
 
 void Block::CloseCrownBox() {
     if (!m_obstacle.m_isInit || !m_obstacle.m_isCrownBox) return;
     m_obstacle.m_isOpen = false;
-    PlayState(m_crownBoxObjc.Get(), "CrownBoxClose");
+    layer::PlayState(m_crownBoxObjc.Get(), "CrownBoxClose");
 }
 
 void Block::ChangeBlock(int index) {
@@ -115,7 +103,7 @@ void Block::ChangeBlock(int index) {
         b->m_blockType = BlockType::None;
         const auto& L = b->m_obstacle;
         if (!L.m_parBreaks.empty())
-            if (GameObject* fx = ChildFrom(b->engine(), L.m_parBreaks[0], b->gameObject()))
+            if (GameObject* fx = layer::Child(b->engine(), L.m_parBreaks[0], b->gameObject()))
                 if (auto* r = fx->GetComponentInChildren<SpriteRenderer>()) r->color = BlockColor(index);
         if (index >= 0 && static_cast<std::size_t>(index) < L.m_overSprites.size())
             if (GameObject* overlay = b->m_obstacleObjc.Get())
@@ -137,7 +125,7 @@ void Block::ChangeBlock(int index) {
     };
 
     // The new look fades in over the old one, then replaces it.
-    GameObject* bodyFade = ChildFrom(engine(), "Block-Change", gameObject());
+    GameObject* bodyFade = layer::Child(engine(), "Block-Change", gameObject());
     if (SpriteRenderer* r = bodyFade ? bodyFade->GetComponent<SpriteRenderer>() : nullptr) {
         r->sprite = body;
         r->SetAlpha(0);
@@ -151,7 +139,7 @@ void Block::ChangeBlock(int index) {
         bodyDone();  // without the fade template the colour still changes
     }
     SpriteRenderer* top = m_top.Get();
-    GameObject* topFade = top ? ChildFrom(engine(), "Top-Change", top->gameObject()) : nullptr;
+    GameObject* topFade = top ? layer::Child(engine(), "Top-Change", top->gameObject()) : nullptr;
     if (SpriteRenderer* r = topFade ? topFade->GetComponent<SpriteRenderer>() : nullptr) {
         r->sprite = topLook;
         r->SetAlpha(0);
