@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "board/LevelFileCommand.h"
 #include "ShowcaseScene.h"
 #include "core/Game.h"
 #include "core/HVCipher.h"
@@ -247,7 +248,24 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of one frame (the last of --frames, or at --at) and stop");
     app.add_option("--at", at, "Game time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber);
     app.add_option("--tap", taps, "Tap the logical screen point X,Y (720 by 1280) before frame N: X,Y[@N]");
+    board::LevelPrintRequest level;
+    bool levelSummaryOnly = false;
+    app.add_option("--level", level.level,
+                   "With --headless: read a level (a number such as 12 for Maps/0012, or a level file), print it "
+                   "as the writer writes it and a one-line summary, and stop");
+    app.add_flag("--level-summary", levelSummaryOnly, "With --level: print only the one-line summary");
+    app.add_flag("--level-editor", level.editor, "With --level: read it as the editor does (no move adjustment)");
     CLI11_PARSE(app, argc, argv);
+
+    if (!level.level.empty()) {
+        if (!opt.headless) {
+            std::cerr << "quenlit: --level runs headless; add --headless\n";
+            return 2;
+        }
+        level.printLevel = !levelSummaryOnly;
+        level.assetsDir = opt.assetsDir;
+        return board::RunLevelPrint(level, std::cout, std::cerr);
+    }
 
     opt.framesGiven = frames->count() > 0;
     if (at >= 0) opt.at = at;

@@ -149,6 +149,23 @@ TEST_F(AppRunTest, HeadlessRunKeepsItsSummaryAndRejectsBadOptions) {
     EXPECT_EQ(Run("--headless --scene NoSuchScene --frames 1").code, 1);
 }
 
+TEST_F(AppRunTest, LevelIsPrintedAsWrittenWithItsSummaryOrRefused) {
+    const Outcome summary = Run("--headless --level 12 --level-summary");
+    ASSERT_EQ(summary.code, 0) << summary.err;
+    EXPECT_EQ(summary.out.rfind("Maps/0012: maps 2, colours 4, moves 30", 0), 0u) << summary.out;
+
+    const Outcome full = Run("--headless --level 1");
+    ASSERT_EQ(full.code, 0) << full.err;
+    EXPECT_EQ(full.out.rfind("{\"mapCount\":", 0), 0u) << "the level text comes first, as the writer writes it";
+
+    const fs::path bad = dir / "empty.json";
+    std::ofstream(bad) << "";
+    const Outcome refused = Run("--headless --level " + bad.string());
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("refused"), std::string::npos) << refused.err;
+    EXPECT_EQ(Run("--level 1").code, 2) << "reading a level is a headless command";
+}
+
 TEST_F(AppRunTest, WindowOpensUnderXvfbAndAClickReachesTheButtonAndTheBoard) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path shot = dir / "window.png";

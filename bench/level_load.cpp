@@ -1,0 +1,80 @@
+// Reading the largest shipped level: parsing and checking its text, and the whole read
+// and build of its maps on the board (LoadData), with the board's looks drawn once
+// beforehand as in the game.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "board/BoardSetup.h"
+#include "board/LevelFileBoard.h"
+#include "board/LevelFileCheck.h"
+#include "board/PuzzleManager.h"
+#include "core/Static.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The largest file of assets/Maps, by size.
+std::pair<std::string, std::string> LargestLevel() {
+    fs::path largest;
+    for (const auto& entry : fs::directory_iterator(fs::path(QUENLIT_ASSETS_DIR) / "Maps"))
+        if (entry.is_regular_file() && (largest.empty() || entry.file_size() > fs::file_size(largest)))
+            largest = entry.path();
+    std::ifstream in(largest, std::ios::binary);
+    return {largest.stem().string(), std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
+
+void BM_ParseAndCheck(benchmark::State& state) {
+    engine::Engine engine;
+    auto board = board::BuildLevelBoard(engine);
+    if (!board) {
+        state.SkipWithError(board.error().c_str());
+        return;
+    }
+    const auto [name, text] = LargestLevel();
+    const board::LevelCheckContext context = board::LevelContextOf(*board.value(), board::LevelPurpose::Play);
+    for (auto _ : state) {
+        auto level = board::ReadLevel(text, context);
+        benchmark::DoNotOptimize(level);
+    }
+    state.SetLabel("Maps/" + name + ", " + std::to_string(text.size()) + " bytes");
+}
+
+void BM_ReadAndBuild(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    engine::Engine engine;
+    board::RegisterBoard(engine);
+    auto built = board::BuildLevelBoard(engine);
+    if (!built) {
+        state.SkipWithError(built.error().c_str());
+        return;
+    }
+    board::PuzzleManager& board = *built.value();
+    const auto [name, text] = LargestLevel();
+    core::Static& st = *core::Static::Instance();
+    st.s_currentLevel = std::stoi(name);
+    for (auto _ : state) {
+        st.s_saveMapData = text;
+        if (!board.LoadData()) {
+            state.SkipWithError("the level was refused");
+            return;
+        }
+        state.PauseTiming();
+        engine.Step();  // the frame's end reclaims the objects the reset destroyed
+        state.ResumeTiming();
+    }
+    state.SetLabel("Maps/" + name + ", " + std::to_string(board::PuzzleManager::MissionRules().m_mapCount) + " maps");
+    state.counters["objects"] = static_cast<double>(engine.ObjectCount());
+}
+
+}  // namespace
+
+BENCHMARK(BM_ParseAndCheck)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadAndBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
