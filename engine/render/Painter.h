@@ -13,7 +13,7 @@ namespace engine {
 
 class Painter {
 public:
-    explicit Painter(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    explicit Painter(SDL_Renderer* renderer);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -32,6 +32,7 @@ private:
         SDL_Texture* texture = nullptr;
     };
     SDL_Renderer* m_renderer;
+    bool m_software = false;
     // Keyed by the sprite's address: while a sprite is drawn it is alive, so no other
     // sprite has its address; an entry whose sprite died is replaced.
     std::unordered_map<const Sprite*, Entry> m_textures;
