@@ -63,6 +63,8 @@ struct PopupLinks {
         showMissionGoal;
     // The level's tutorial, then the free-booster popup, then `done`.
     std::function<void(std::function<void()> done)> showTutorial;
+    // The shuffle notice; `done` when it has been shown.
+    std::function<void(std::function<void()> done)> showShuffling;
     // The continue offer; false when its holder is absent.
     std::function<bool()> showContinue;
     std::function<void(ItemType item, bool shown)> showItemHint;

@@ -160,7 +160,7 @@ void PuzzleManager::ShowPopupComplete() {
     if (st.s_bestLevel == level && level == 30 && store.GetInt(kCheckedEngaged, 0) == 0) {
         if (Has(m_flow.root.life, m_flow.root.attribution)) m_flow.root.attribution("af_engaged", "Level", "30");
         store.SetInt(kCheckedEngaged, 1);
-        if (engine::Status saved = store.Save(); !saved) engine::Log::Warn("CheckedEngaged: ", saved.error());
+        if (engine::Status saved = store.Save(); !saved) engine::Log::Warning("CheckedEngaged: ", saved.error());
     }
     if (st.s_bestLevel < level + 1) st.s_bestLevel = level + 1;
     if (Has(m_flow.root.life, m_flow.root.achievementLevelChecker)) m_flow.root.achievementLevelChecker();

@@ -6,6 +6,7 @@
 #include "clearing/GroupRules.h"
 #include "core/Static.h"
 #include "engine/Engine.h"
+#include "engine/tween/Tween.h"
 
 namespace board {
 
@@ -60,15 +61,6 @@ void PuzzleManager::SetBlockItemPattern() {
     }
 }
 
-void PuzzleManager::StopHints() {
-    StopCoroutine("MatchingHint");
-    StopCoroutine("StartArrow");
-    for (const auto& group : m_matchedBlocks)
-        for (Vec2 cell : group)
-            if (IsInside(cell))
-                if (Block* b = BlockAt(cell)) b->StopBlend();
-}
-
 engine::Routine PuzzleManager::MatchingHint(int randNum) {
     for (;;) {
         co_await engine::WaitSeconds(5);
@@ -89,6 +81,19 @@ engine::Routine PuzzleManager::StartArrow() {
             for (auto& weak : m_tiles[i])
                 if (Tile* t = weak.Get(); t && t->m_isActive && t->m_isPassable) t->StartArrow();
     }
+}
+
+}  // namespace board
+
+namespace board {
+
+void PuzzleManager::ShowShufflingNotice(std::function<void()> done) {
+    if (Has(m_flow.popups.life, m_flow.popups.showShuffling)) {
+        m_flow.popups.showShuffling(std::move(done));
+        return;
+    }
+    // No notice to show: the shuffle waits as long as the notice would have.
+    engine().tweens().DelayedCall(0.6f, std::move(done));
 }
 
 }  // namespace board

@@ -138,7 +138,7 @@ void PuzzleManager::MoveCameraTo(Vec3 pos, float seconds) {
 
 engine::Status PuzzleManager::PrepareMaps(bool isTestPlay) {
     core::Static& st = State();
-    StopHints();
+    StopIdleHints();
     m_escapeBlocks.clear();
     m_getScore = 0;
     m_breakMissionCount = 0;
@@ -310,7 +310,7 @@ void PuzzleManager::SetGravityArrow(bool isFirst) {
 engine::Routine PuzzleManager::OpenAfterArrows(bool isFirst) {
     if (!isFirst) co_await engine::WaitSeconds(1.5f);
     // Input opens on a board at rest: a run still settling keeps it locked until then.
-    co_await engine::WaitUntil([this] { return !m_isRunningCoroutine && !m_isShuffling; });
+    co_await engine::WaitUntil([this] { return IsResting(); });
     m_isDraging = false;
     ShuffleCheck();
     const int r = engine().random().Range(0, static_cast<int>(m_matchedBlocks.size()));

@@ -168,7 +168,7 @@ bool PuzzleManager::ApplyItem(Block& piece) {
         return true;
     }
     m_isDraging = true;
-    StopHints();
+    StopIdleHints();
     if (Has(m_flow.root.life, m_flow.root.playHammer)) {
         const Vec3 world = piece.transform().position();
         const Vec3 origin = MapPosOf(State().s_selectedMapIndex);
