@@ -320,16 +320,6 @@ public:
     // open the board with a hint when a group exists, else shuffle.
     void DecideOnMoves(bool afterEndEvent);
 
-    // ==== subsystem 4: specials, per-cell hit, missions (specials/) =====================
-    float CheckItem(Vec2 pos, float delay);
-    void DeleteItemBlockFunc(Vec2 pos, bool checkStar, float delayTime, bool isItemBreak, bool noCheckSidBlock,
-                             int comboCount);
-    void CheckMissionCount(float delay, int obsId, Vec3 pos, int decrease, const std::string& sprite);
-    void DoSomeObstacle(const std::vector<int>& spreadBlockNums, const std::vector<int>& spreadBlockNumsHp,
-                        const std::vector<int>& spreadTileNums, const std::vector<int>& spreadTileNumsHp);
-    void SetScore(Vec2 pos, int score, int color);
-    void ShakeScreen(float delay, std::function<void()> done);
-
     // ==== level flow: move availability, hints, end of level (board/) ===================
     bool ShuffleCheck();
     void MakeDumpBlocks();
@@ -435,14 +425,6 @@ public:
 
     // ==== end of specials ===============================================================
 
-    // ==== what the turn owns and the specials call (clearing/, board/) ==================
-    void BreakSideBlock(Vec2 pos, float delay, bool noCheckSidBlock);
-    BlockType MixBlockType(BlockType type1, BlockType type2) const;
-    void GetBubbleAnimation(Vec2 pos, std::function<void()> done);
-    void ShowPopupFailed(bool isShowContinue);
-    // Starts the turn sequence "MovingBlock" again after the obstacle step.
-    void RestartTurnAfterObstacles();
-    // ==== end of the turn's =============================================================
 
 protected:
     void Awake() override;

@@ -148,7 +148,7 @@ void PuzzleManager::DoSomeObstacle(const std::vector<int>& spreadBlockCount, con
                 if (T->m_midObstacle.m_isInit && T->m_midObstacle.m_isBubbleEnd && L.m_isBubble) {
                     Weak<PuzzleManager> self = this;
                     GetBubbleAnimation(cell, [self] {
-                        if (PuzzleManager* board = self.Get()) board->ShowPopupFailed(true);
+                        if (PuzzleManager* board = self.Get()) board->ShowPopupFailed();
                     });
                     return;
                 }
@@ -199,7 +199,7 @@ void PuzzleManager::DoSomeObstacle(const std::vector<int>& spreadBlockCount, con
     seq.AppendInterval(0.1f);
     seq.OnComplete([self] {
         PuzzleManager* b = self.Get();
-        if (b && !b->m_isRunningCoroutine) b->RestartTurnAfterObstacles();
+        if (b && !b->m_isRunningCoroutine) b->MovingBlock(true);
     });
     m_obstacleStep = seq;
 }
