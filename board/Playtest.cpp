@@ -186,19 +186,12 @@ private:
 
     PlaytestResult Timeout(const std::string& what, double since) {
         m_result.status = 3;
-        engine::Log::Info("playtest stalled: draging ", m_board->m_isDraging, " running ", m_board->m_isRunningCoroutine,
-                          " shuffling ", m_board->m_isShuffling, " doSome ", m_board->m_isDoSomeBlocks, " lastPang ",
-                          m_board->m_isLastPang, " using ", m_board->m_isUsingItem, " moves ",
-                          PuzzleManager::MissionRules().m_moveCount, "/", PuzzleManager::MissionRules().m_limitMoveCount,
-                          " complete ", PuzzleManager::MissionRules().IsGameComplete());
-        for (int y = 0; y < m_board->m_boardSizeV; ++y)
-            for (int x = 0; x < m_board->m_boardSizeH; ++x)
-                if (Block* b = m_board->BlockAt({float(x), float(y)}))
-                    if (b->m_isMoving || b->m_willBreak || !b->m_movePath.empty())
-                        engine::Log::Info("cell ", x, ",", y, " kind ", int(b->m_blockType), " moving ", b->m_isMoving,
-                                          " willBreak ", b->m_willBreak, " path ", b->m_movePath.size(), " swap ", b->m_isSwap);
-        m_result.fault = what + " did not rest within " + std::to_string(static_cast<int>(m_request.restLimitSeconds)) +
-                         " game seconds";
+        const MissionSetting& rules = PuzzleManager::MissionRules();
+        std::ostringstream state;
+        state << " (locked " << m_board->m_isDraging << ", turn running " << m_board->m_isRunningCoroutine
+              << ", shuffling " << m_board->m_isShuffling << ", bonus " << m_board->m_isLastPang << ", moves "
+              << rules.m_moveCount << "/" << rules.m_limitMoveCount << ")";
+        m_result.fault += state.str();
         m_result.longestTurn = std::max(m_result.longestTurn, m_engine->time().time - since);
         Finish();
         return m_result;

@@ -26,6 +26,7 @@
 #include "engine/Object.h"
 #include "engine/Result.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 #include "specials/BlockObstacle.h"
 
 namespace engine {
@@ -50,6 +51,14 @@ struct BoardScreen {
     std::function<bool()> isActive;
     std::function<void()> resetStarBar;
     std::function<void(bool isReset)> refreshEditor;  // the editor's SetCanvasEditor part
+    // The mission display: the star bar from the level score, a goal's shown count
+    // (the game canvas), or a goal row's count on a map (the editor canvas).
+    std::function<void(int score)> setStarBar;
+    std::function<void(int obsId, int count)> setMissionCount;
+    std::function<void(int obsId, int count, int mapIndex, bool setMission)> setObstacleCount;
+    // The transform whose children are the mission slots; absent: no icon flies.
+    engine::Weak<engine::GameObject> m_missionBoard;
+    engine::Weak<engine::GameObject> m_missionItemParent;
 
     bool Present() const { return life.Alive(); }
     bool Shown() const { return Present() && isActive && isActive(); }
@@ -316,16 +325,6 @@ public:
     // open the board with a hint when a group exists, else shuffle.
     void DecideOnMoves(bool afterEndEvent);
 
-    // ==== subsystem 4: specials, per-cell hit, missions (specials/) =====================
-    float CheckItem(Vec2 pos, float delay);
-    void DeleteItemBlockFunc(Vec2 pos, bool checkStar, float delayTime, bool isItemBreak, bool noCheckSidBlock,
-                             int comboCount);
-    void CheckMissionCount(float delay, int obsId, Vec3 pos, int decrease, const std::string& sprite);
-    void DoSomeObstacle(const std::vector<int>& spreadBlockNums, const std::vector<int>& spreadBlockNumsHp,
-                        const std::vector<int>& spreadTileNums, const std::vector<int>& spreadTileNumsHp);
-    void SetScore(Vec2 pos, int score, int color);
-    void ShakeScreen(float delay, std::function<void()> done);
-
     // ==== level flow: start, moves and hints, end of level (board/PuzzleManager_Start.cpp,
     // board/PuzzleManager_Moves.cpp, board/PuzzleManager_End.cpp) =======================
     LevelFlowLinks m_flow;
@@ -416,6 +415,57 @@ public:
     void ChangeCornerBelt(Tile* tile1);
     // ==== end of level file =============================================================
 
+    // ==== special pieces, missions and the obstacle step (specials/) ====================
+    // Every special routine returns the time, in seconds from its call, at which its
+    // chain ends (0 when nothing fired); callers wait for the largest.
+    float CheckItem(Vec2 pos, float delay);
+    // The hit on one cell by a special or a booster.
+    void DeleteItemBlockFunc(Vec2 pos, bool checkStar, float delayTime, bool isItemBreak, bool noCheckSidBlock,
+                             int comboCount);
+    // A special's effect object from a template on a cell after delay; done gets it.
+    void UseItem(const std::string& prefab, Vec2 pos, float delay,
+                 std::function<void(engine::GameObject*)> done = nullptr);
+    void ShakeScreen(float delay, std::function<void()> done = nullptr);
+    bool IsBigBlock(Vec2 pos) const;
+    bool IsBlockPassable(Vec2 pos) const;
+    // Any tile of the current map carries a paint layer: what specials break paints.
+    bool IsReverseBoard() const;
+
+    float CheckLineH(Vec2 pos, float delay, bool isDeleteSelf, bool isUsePrefab, bool isLine3);
+    float CheckLineV(Vec2 pos, float delay, bool isDeleteSelf, bool isUsePrefab, bool isLine3);
+    float CheckLineC(Vec2 pos, float delay);
+    float CheckLineV3(Vec2 pos, float delay);
+    float CheckLineH3(Vec2 pos, float delay);
+    void AddLineEndParticle(Vec2 pos, float deleteTime);
+    float CheckBomb(Vec2 pos, float delay);
+    float CheckBigBomb(Vec2 pos, float delay);
+    float CheckFly(Vec2 pos, float delay);
+    float CheckBigFly(Vec2 pos, float delay);
+    std::vector<Block*> MakeRandBlockForFly(Vec2 pos, bool& isTileReverseMission, bool& isEscapeAnyWhere,
+                                            bool& isFindMission, bool& isReverse);
+    float CheckStar(Vec2 pos, float delay);
+    float CheckBigStar(Vec2 pos, float delay);
+
+    // One mission event; pos (-1, -1, z) for an event without a cell. sprite: an icon
+    // name, empty for the mission's own.
+    void CheckMissionCount(float delay, int obsId, Vec3 pos, int decrease, const std::string& sprite);
+    void MoveMissionItem(int obsId, Vec2 pos, engine::GameObject* board, engine::GameObject* itemParent, int count,
+                         float delay, const std::string& sprite);
+    static std::vector<Vec3> MoveMissionItemPath(Vec2 pos, Vec2 checker);
+    void SetScore(Vec3 pos, int score, engine::Color color);
+    // The icon of a mission id, empty when it has none.
+    std::string FindMissionSprite(int obsId) const;
+    void IncreaseMissionCount(int obsId);
+
+    void DoSomeObstacle(const std::vector<int>& spreadBlockCount, const std::vector<int>& spreadBlockHp,
+                        const std::vector<int>& spreadTileCount, const std::vector<int>& spreadTileHp);
+    Vec2 CheckFirstBelt(Vec2 pos) const;
+    // The running obstacle step's sequence is active.
+    bool IsObstacleStepRunning() const;
+
+    // ==== end of specials ===============================================================
+
+
 protected:
     void Awake() override;
     void OnEnable() override { SetTouchHandlers(true); }
@@ -448,6 +498,26 @@ private:
     void DestroyMapObjects(int mapIndex);
     void RegisterGoal(int mapIndex, int id, engine::LifeRef holder, const Obstacle* layer);
     bool IsUsable(Vec2 pos) const;
+    // The steps of one per-cell hit (specials/).
+    void ItemBreakDone(const engine::Weak<Block>& hit, Vec2 pos, bool checkStar, int comboCount,
+                       const std::vector<Vec2>& bigCells);
+    void ItemBreakMission(Vec2 pos, int id);
+    void BreakBaseGroupAt(Vec2 pos);
+    void ExpandTileStep(Vec2 pos);
+    float CheckLine(Vec2 pos, float delay, bool isDeleteSelf, bool isUsePrefab, bool isLine3, bool vertical);
+    float CheckLine3(Vec2 pos, float delay, bool verticalFirst);
+    void StarTrail(Vec2 from, Vec2 to, float life);
+    void StarConversionDone(const engine::Weak<Block>& target, bool reverse);
+    void ObstacleBeltStep(const std::vector<engine::Weak<Tile>>& beltTiles);
+    void ObstacleMoverStep(const std::vector<engine::Weak<Block>>& movers);
+    void ObstacleSpreadStep(const std::vector<int>& spreadBlockCount, const std::vector<int>& spreadBlockHp,
+                            const std::vector<int>& spreadTileCount, const std::vector<int>& spreadTileHp,
+                            const std::vector<engine::Weak<Block>>& spreadBlocks, const std::vector<int>& blockNums,
+                            const std::vector<int>& blockNumsHp, const std::vector<engine::Weak<Tile>>& spreadTiles,
+                            const std::vector<int>& tileNums, const std::vector<int>& tileNumsHp);
+    void FlyTo(Vec2 pos, Block* target, float delay, int colour, BlockType kind, bool isStarBreak,
+               BlockType carried, bool hidden, bool isReverse);
+    void FlyArrive(const engine::Weak<Block>& target, BlockType carried, bool isReverse);
 
     static inline engine::Weak<PuzzleManager> _instance;
     Grid<Tile> m_placeholderTiles;
@@ -455,6 +525,14 @@ private:
     bool m_touchBound = false;
     bool m_isMoveRequested = false;
     std::uint64_t m_touchListener = 0;
+    engine::tween::Sequence m_obstacleStep;
+    // Specials fired and the game time their chain ends: one reached again before
+    // then (by a second line, a bomb's area) does not fire twice.
+    struct FiredSpecial {
+        engine::Weak<Block> block;
+        float until = 0;
+    };
+    std::vector<FiredSpecial> m_firedSpecials;
 };
 
 }  // namespace board

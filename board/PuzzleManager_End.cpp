@@ -120,7 +120,7 @@ engine::Routine PuzzleManager::BonusFire(float delay, std::vector<engine::Weak<B
     MovingBlock(false);
 }
 
-void PuzzleManager::RefreshScore() { SetScore({-1, -1}, 0, -1); }
+void PuzzleManager::RefreshScore() { SetScore({-1, -1, 0}, 0, engine::Color::White()); }
 
 // ---- won and lost --------------------------------------------------------------------
 

@@ -125,14 +125,13 @@ void PuzzleManager::PlaceCamera(const BoardScreen& screen, const DisplayLinks& d
 }
 
 void PuzzleManager::MoveCameraTo(Vec3 pos, float seconds) {
-    if (m_canvasEditor.Shown()) {
-        if (Has(m_flow.editor.life, m_flow.editor.moveCameraNextMap)) m_flow.editor.moveCameraNextMap(pos, seconds);
+    const bool editor = m_canvasEditor.Shown();
+    const DisplayLinks& display = editor ? m_flow.editor : m_flow.game;
+    if ((editor || m_canvasGame.Shown()) && Has(display.life, display.moveCameraNextMap)) {
+        display.moveCameraNextMap(pos, seconds);
         return;
     }
-    if (m_canvasGame.Shown()) {
-        if (Has(m_flow.game.life, m_flow.game.moveCameraNextMap)) m_flow.game.moveCameraNextMap(pos, seconds);
-        return;
-    }
+    // No display moves the camera (tools, headless runs): the board's own camera, at once.
     if (engine::Camera* camera = m_mainCamera.Get()) camera->transform().SetPosition(pos);
 }
 
