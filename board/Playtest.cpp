@@ -186,6 +186,8 @@ private:
 
     PlaytestResult Timeout(const std::string& what, double since) {
         m_result.status = 3;
+        m_result.fault = what + " did not rest within " + std::to_string(static_cast<int>(m_request.restLimitSeconds)) +
+                         " game seconds";
         const MissionSetting& rules = PuzzleManager::MissionRules();
         std::ostringstream state;
         state << " (locked " << m_board->m_isDraging << ", turn running " << m_board->m_isRunningCoroutine
