@@ -29,10 +29,26 @@ float PuzzleManager::CheckItem(Vec2 pos, float delay) {
     if (!b) return 0;
     const BlockType k = b->m_blockType;
     if (k == BlockType::None || k == BlockType::Escape || (k == BlockType::Star && !b->m_isSwap)) return 0;
-    // The special clears its own cell only.
-    b->m_isSwap = false;
-    DeleteItemBlockFunc(pos, false, delay, true, false, 0);
-    return delay + m_itemTween.m_blockDuration;
+    // The special clears its own cell only, and takes itself off the board as its
+    // firing would.
+    b->m_isItemBreak = true;
+    b->m_willBreak = true;
+    b->m_isMoving = true;
+    const float end = delay + m_itemTween.m_blockDuration;
+    Weak<PuzzleManager> self = this;
+    Weak<Block> fired = b;
+    engine().tweens().DelayedCall(end, [self, fired, pos] {
+        PuzzleManager* board = self.Get();
+        Block* piece = fired.Get();
+        if (!board || !piece) return;
+        board->m_getScore += piece->m_score;
+        if (board->BlockAt(pos) == piece) {
+            board->BreakBlock(pos);
+            board->SetBlockAt(pos, nullptr);
+        }
+        board->engine().DestroyImmediate(piece->gameObject());
+    });
+    return end;
 }
 
 void PuzzleManager::DeleteItemBlockFunc(Vec2 pos, bool checkStar, float delayTime, bool isItemBreak,
