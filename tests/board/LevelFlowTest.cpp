@@ -11,6 +11,7 @@
 #include "board/Block.h"
 #include "board/LevelFileBoard.h"
 #include "board/LevelFileCommand.h"
+#include "board/MapObject.h"
 #include "board/MissionSetting.h"
 #include "board/PuzzleManager.h"
 #include "core/GameData.h"
@@ -330,6 +331,49 @@ TEST_F(LevelFlowTest, ABoosterIsTakenOnceRefusedOnABusyBoardAndFreeOnItsLevel) {
     ASSERT_TRUE(board->ApplyItem(*board->BlockAt({2, 2})));
     EXPECT_EQ(st.ItemCount(5), 0);
     EXPECT_EQ(events.back(), "Item Bomb|Game|Free");
+}
+
+TEST_F(LevelFlowTest, AResetStopsTheHintAndClearsTheIconsOfEveryMap) {
+    ASSERT_TRUE(StartSource(OneMap(kPlain)));
+    OpenBoard();
+    ASSERT_TRUE(board->IsCoroutineRunning("MatchingHint"));
+    std::vector<engine::Weak<engine::GameObject>> icons;
+    for (auto& map : board->m_mapObjects) icons.emplace_back(engine.CreateObject("icon", map->m_missionParent.Get()));
+    board->Reset();
+    EXPECT_FALSE(board->IsCoroutineRunning("MatchingHint"));
+    for (auto& icon : icons) EXPECT_FALSE(icon);
+}
+
+TEST_F(LevelFlowTest, BigBlockPiecesTakeNoColourFromTheEditorsPalette) {
+    auto text = engine.resources().LoadText("Maps/0019");
+    ASSERT_TRUE(text) << text.error();
+    State().s_selectedBlockIndex = 2;  // left over from the editor
+    ASSERT_TRUE(StartText(text.value(), 19));
+    int big = 0;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            Block* b = board->BlockAt({static_cast<float>(x), static_cast<float>(y)});
+            if (!b || b->m_bigBlockNum < 0) continue;
+            ++big;
+            EXPECT_EQ(b->m_blockIndex, -1) << x << "," << y;
+        }
+    EXPECT_GT(big, 0);
+}
+
+TEST_F(LevelFlowTest, ABoosterThatUsesNothingReportsNothing) {
+    ASSERT_TRUE(StartSource(OneMap(kPlain)));
+    OpenBoard();
+    State().ItemCount(2) = 1;
+    State().ItemFree(2) = false;
+    Block* piece = board->BlockAt({4, 4});
+    piece->m_blockType = BlockType::Escape;
+    board->SelectItem(ItemType::Line);
+    const std::size_t before = events.size();
+    board->ApplyItem(*piece);
+    EXPECT_EQ(State().ItemCount(2), 1);
+    EXPECT_EQ(events.size(), before);
+    EXPECT_FALSE(board->m_isUsingItem);
+    EXPECT_FALSE(board->m_isDraging);
 }
 
 }  // namespace
