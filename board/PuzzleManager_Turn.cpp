@@ -197,6 +197,8 @@ void PuzzleManager::DecideOnMoves(bool afterEndEvent) {
         SetBlockItemPattern();
         const int r = engine().random().Range(0, static_cast<int>(m_matchedBlocks.size()));
         m_shuffleCount = 0;
+        StopCoroutine("MatchingHint");  // one hint of each kind at a time
+        StopCoroutine("StartArrow");
         StartCoroutine("MatchingHint", MatchingHint(r));
         StartCoroutine("StartArrow", StartArrow());
         return;
