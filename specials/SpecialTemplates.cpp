@@ -42,27 +42,31 @@ GameObject* Part(GameObject& root, engine::Vec3 at) {
     return go;
 }
 
+// A line's effect: beams along its row or column, named "Beam V" or "Beam H"; the
+// board sizes and times them to the line when it fires (FitLineEffect). A triple
+// line crosses its three lines with three more.
 engine::Template Beam(const std::string& name, bool vertical, int count) {
     return {name, [vertical, count](GameObject& root) {
                 const float pitch = 0.7f;
-                const float length = 2 * 9 * pitch;
+                auto beam = [&](bool v, float off, engine::Color tint, float seconds) {
+                    GameObject* go = Part(root, v ? engine::Vec3{off, 0, 0} : engine::Vec3{0, off, 0});
+                    go->SetName(v ? "Beam V" : "Beam H");
+                    Flash(*go, "ui_white", v ? 0.18f : pitch, v ? pitch : 0.18f, tint, seconds);
+                };
                 for (int k = 0; k < count; ++k) {
                     const float off = count == 1 ? 0.f : pitch * static_cast<float>(k - 1);
-                    GameObject* go = Part(root, vertical ? engine::Vec3{off, 0, 0} : engine::Vec3{0, off, 0});
-                    Flash(*go, "ui_white", vertical ? 0.18f : length, vertical ? length : 0.18f, {1, 0.95f, 0.6f, 0.9f},
-                          0.45f);
-                }
-                if (count == 3) {
-                    // The second set of lines crosses the first.
-                    for (int k = 0; k < 3; ++k) {
-                        const float off = pitch * static_cast<float>(k - 1);
-                        GameObject* go = Part(root, vertical ? engine::Vec3{0, off, 0} : engine::Vec3{off, 0, 0});
-                        Flash(*go, "ui_white", vertical ? length : 0.18f, vertical ? 0.18f : length,
-                              {1, 0.85f, 0.4f, 0.7f}, 0.9f);
+                    if (count == 1) {
+                        // Two halves, one for each way the line travels.
+                        beam(vertical, 0, {1, 0.95f, 0.6f, 0.9f}, 0.6f);
+                        beam(vertical, 0, {1, 0.95f, 0.6f, 0.9f}, 0.6f);
+                    } else {
+                        beam(vertical, off, {1, 0.95f, 0.6f, 0.9f}, 0.6f);
                     }
                 }
+                if (count == 3)
+                    for (int k = 0; k < 3; ++k) beam(!vertical, pitch * static_cast<float>(k - 1), {1, 0.85f, 0.4f, 0.7f}, 1.f);
                 auto* d = root.AddComponent<core::AutoDestroy>();
-                d->minTime = d->maxTime = 1.f;
+                d->minTime = d->maxTime = 1.2f;
             }};
 }
 
@@ -85,12 +89,8 @@ void RegisterSpecialTemplates(engine::Engine& e) {
     e.RegisterTemplate(Burst("Fx/LineEnd", "fx_burst", 0.6f, {1, 1, 0.8f, 1}, 0.3f));
     e.RegisterTemplate({"Fx/StarLine", [](GameObject& root) {
                             auto* r = root.AddComponent<SpriteRenderer>();
-                            ShowSprite(r, "ui_circle");
-                            r->color = {1, 1, 0.85f, 1};
-                            if (r->sprite) {
-                                const engine::Vec2 size = r->sprite->WorldSize();
-                                if (size.x > 0) root.transform().SetLocalScale({0.25f / size.x, 0.25f / size.y, 1});
-                            }
+                            ShowSprite(r, "ui_white");
+                            r->color = {1, 1, 0.85f, 0.9f};
                         }});
     e.RegisterTemplate({"Board/MissionItem", [](GameObject& root) {
                             root.AddComponent<SpriteRenderer>()->sortingOrder = kSpecialFxOrder + 10;
