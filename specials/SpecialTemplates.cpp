@@ -6,7 +6,6 @@
 #include "board/Block.h"
 #include "board/BoardLooks.h"
 #include "board/PuzzleManager.h"
-#include "core/AutoDestroy.h"
 #include "engine/Engine.h"
 #include "engine/TransformTweens.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,6 +20,18 @@ namespace {
 
 constexpr int kSpecialFxOrder = Block::kEffectOrder + 5;
 
+// Gone after `seconds`; no random draw, so effects never change the game's draws.
+void Expire(GameObject& go, float seconds) {
+    engine::Weak<GameObject> weak = &go;
+    go.engine()
+        .tweens()
+        .DelayedCall(seconds,
+                     [weak] {
+                         if (GameObject* g = weak.Get()) g->engine().Destroy(g);
+                     })
+        .SetTarget(&go, go.Life());
+}
+
 // A sprite stretched to w by h world units that fades out over `seconds` and goes.
 void Flash(GameObject& go, const std::string& sprite, float w, float h, engine::Color tint, float seconds) {
     auto* r = go.AddComponent<SpriteRenderer>();
@@ -32,8 +43,7 @@ void Flash(GameObject& go, const std::string& sprite, float w, float h, engine::
         if (size.x > 0 && size.y > 0) go.transform().SetLocalScale({w / size.x, h / size.y, 1});
     }
     engine::FadeTo(*r, 0.f, seconds).SetEase(engine::tween::Ease::InQuad);
-    auto* d = go.AddComponent<core::AutoDestroy>();
-    d->minTime = d->maxTime = seconds;
+    Expire(go, seconds);
 }
 
 GameObject* Part(GameObject& root, engine::Vec3 at) {
@@ -65,8 +75,7 @@ engine::Template Beam(const std::string& name, bool vertical, int count) {
                 }
                 if (count == 3)
                     for (int k = 0; k < 3; ++k) beam(!vertical, pitch * static_cast<float>(k - 1), {1, 0.85f, 0.4f, 0.7f}, 1.f);
-                auto* d = root.AddComponent<core::AutoDestroy>();
-                d->minTime = d->maxTime = 1.2f;
+                Expire(root, 1.2f);
             }};
 }
 
