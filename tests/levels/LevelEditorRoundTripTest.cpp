@@ -153,6 +153,44 @@ TEST_F(LevelEditorRoundTripTest, UnknownKeysAreReadWithAWarningNamingThem) {
     EXPECT_EQ(rules().m_limitMoveCount, 25 - kAdjustment);
 }
 
+// Texts that once crashed the reader or took seconds: each is refused by a named bound.
+TEST_F(LevelEditorRoundTripTest, OversizedTextsAreRefusedByTheirBound) {
+    auto withIds = [](int n) {
+        Json level = FixtureJson();
+        for (const char* key : {"m_id", "m_ct", "m_mk"}) {
+            Json list = Json::array();
+            for (int k = 0; k < n; ++k) list.push_back(k + 100);
+            level["mapData"][0][key] = std::move(list);
+        }
+        return level.dump();
+    };
+    std::string manyKeys = "{";
+    for (int k = 0; k < 60000; ++k) manyKeys += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":0";
+    manyKeys += "}";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* rule;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"nested deep, then a key", "{\"a\":" + std::string(48000, '[') + std::string(48000, ']') + ",\"b\":0}",
+         "level-text", "nests deeper than 16"},
+        {"60000 keys", manyKeys, "level-text", "more than 64 keys"},
+        {"300000 mission ids", withIds(300000), "level-text", "at most 1048576"},
+        {"20000 mission ids", withIds(20000), "missions", "a map has up to 64 missions"},
+    };
+    LevelCheckContext context = LevelContextOf(*board, LevelPurpose::Play);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<LevelProblem> problems = CheckLevelText(c.text, context);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems[0].rule, c.rule) << problems[0].Message();
+        EXPECT_NE(problems[0].Message().find(c.words), std::string::npos) << problems[0].Message();
+        EXPECT_LE(problems.size(), 4u) << "one problem per bound, not one per entry";
+    }
+}
+
 // A refusal lists at most twenty problems, then how many more there are.
 TEST_F(LevelEditorRoundTripTest, LongRefusalsAreCapped) {
     Json level = FixtureJson();
