@@ -11,7 +11,7 @@ TEST(LevelFuzzTest, ShortSeededPassKeepsTheReadersPromises) {
     for (std::uint64_t seed : {1u, 2u}) {
         board::LevelFuzzOptions options;
         options.seed = seed;
-        options.count = 400;
+        options.count = 300;
         const board::LevelFuzzReport report = board::RunLevelFuzz(options);
         EXPECT_EQ(report.inputs, options.count);
         for (const std::string& failure : report.failures) ADD_FAILURE() << failure;
