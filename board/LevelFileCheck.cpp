@@ -625,6 +625,15 @@ struct Reading {
     std::vector<LevelProblem> problems;
 };
 
+// The parser quotes the token it stopped at, which may be a whole line of the file.
+std::string ParseError(const std::string& error) {
+    constexpr std::size_t kShown = 160;
+    std::string out;
+    for (char c : error.substr(0, kShown)) out += (c == '\n' || c == '\r') ? ' ' : c;
+    if (error.size() > kShown) out += "... (" + std::to_string(error.size()) + " characters)";
+    return out;
+}
+
 Reading ReadAndCheck(std::string_view text, const LevelCheckContext& context) {
     const bool blank = std::all_of(text.begin(), text.end(), [](char ch) {
         return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
@@ -633,7 +642,7 @@ Reading ReadAndCheck(std::string_view text, const LevelCheckContext& context) {
     auto json = engine::ParseJson(text, LevelJsonLimits());
     if (!json)
         return {std::nullopt,
-                {{context.level, -1, -1, -1, "level-text", "the level text does not parse: " + json.error()}}};
+                {{context.level, -1, -1, -1, "level-text", "the level text does not parse: " + ParseError(json.error())}}};
     DecodedLevel decoded = DecodeLevel(json.value(), context.level);
     for (const LevelProblem& w : decoded.warnings) engine::Log::Warning(w.Message());
     if (!decoded.problems.empty()) return {std::nullopt, std::move(decoded.problems)};

@@ -179,6 +179,7 @@ TEST_F(LevelEditorRoundTripTest, OversizedTextsAreRefusedByTheirBound) {
         {"60000 keys", manyKeys, "level-text", "more than 64 keys"},
         {"300000 mission ids", withIds(300000), "level-text", "at most 1048576"},
         {"20000 mission ids", withIds(20000), "missions", "a map has up to 64 missions"},
+        {"a long bad token", "{\"a\":\"" + std::string(500000, 'x') + "\n\"}", "level-text", "does not parse"},
     };
     LevelCheckContext context = LevelContextOf(*board, LevelPurpose::Play);
     for (const Case& c : cases) {
@@ -188,6 +189,8 @@ TEST_F(LevelEditorRoundTripTest, OversizedTextsAreRefusedByTheirBound) {
         EXPECT_EQ(problems[0].rule, c.rule) << problems[0].Message();
         EXPECT_NE(problems[0].Message().find(c.words), std::string::npos) << problems[0].Message();
         EXPECT_LE(problems.size(), 4u) << "one problem per bound, not one per entry";
+        EXPECT_LT(problems[0].Message().size(), 300u);
+        EXPECT_EQ(problems[0].Message().find('\n'), std::string::npos);
     }
 }
 
