@@ -197,6 +197,8 @@ void PuzzleManager::DecideOnMoves(bool afterEndEvent) {
         SetBlockItemPattern();
         const int r = engine().random().Range(0, static_cast<int>(m_matchedBlocks.size()));
         m_shuffleCount = 0;
+        StopCoroutine("MatchingHint");  // one hint of each kind at a time
+        StopCoroutine("StartArrow");
         StartCoroutine("MatchingHint", MatchingHint(r));
         StartCoroutine("StartArrow", StartArrow());
         return;
@@ -239,6 +241,15 @@ void PuzzleManager::MoveHole(Vec2 checker, Tile* curTile) {
     const Vec2 from = curTile->m_tilePos;
     Block* old = BlockAt(from);
     if (!old || !old->GetVisible() || old->m_isFixed || old->m_isReadyMove || old->m_isMoving) return;
+    // Planned in an earlier pass, the crossing may find its cells taken meanwhile: the
+    // piece then forgets the stale path and is planned again, rather than its copy
+    // pushing another piece out of the grid.
+    const Vec2 last = old->m_movePath.empty() ? checker : old->m_movePath.back().m_arrayPos;
+    if (!IsEmptyBlock(checker) || (!SameCell(last, checker) && !IsEmptyBlock(last))) {
+        old->m_movePath.clear();
+        old->m_isMovinHole = false;
+        return;
+    }
 
     old->m_isMoving = true;
     SetBlockAt(from, nullptr);
@@ -269,7 +280,6 @@ void PuzzleManager::MoveHole(Vec2 checker, Tile* curTile) {
             }
     }
     SetBlockAt(checker, copy);
-    const Vec2 last = copy->m_movePath.back().m_arrayPos;
     if (!SameCell(last, checker)) {
         // The copy stands where its path ends, like any planned piece.
         Block* there = BlockAt(last);

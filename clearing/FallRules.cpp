@@ -305,6 +305,13 @@ bool CheckPlace(FallBoard& b, Vec2 pos, std::vector<FallOrder>& orders) {
             order.kind = FallOrder::Kind::HoleJump;
             order.to = E;
             piece.hasPath = true;
+            // The piece stays in its cell until its copy is made beyond the holes; its
+            // landing cell is taken from now on, so no later piece of the pass plans
+            // into it.
+            PieceFacts reserved;
+            reserved.present = true;
+            reserved.moving = true;
+            b.Piece(E) = reserved;
         }
     } else {
         order.kind = FallOrder::Kind::Path;

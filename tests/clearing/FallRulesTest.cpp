@@ -58,7 +58,8 @@ TEST(FallRules, BoardPasses) {
         {"a piece on a portal entrance stays", "Po\n..", {Lines({"o", "."})}},
         {"never straight into a portal exit", ".o\nQ.", {Lines({"o", "."})}},
         {"a breaking piece of another gravity does not hold", ".o\n..\n.^B", {Lines({".", "o", "o"})}},
-        {"over a hole: it stays in its cell until the crossing", ".o\nx.\n..\n..", {Lines({"o", ".", ".", "."})}},
+        {"over a hole: it stays until the crossing, its landing cell taken", ".o\nx.\n..\n..",
+         {Lines({"o", ".", ".", "o"})}},
         {"a walk never ends on a hole at the edge", ".o\nx.", {Lines({"o", "."})}},
     };
     for (const Row& r : rows) {
@@ -95,6 +96,7 @@ TEST(FallRules, WaitingNewPiecesHolesAndGoals) {
         EXPECT_EQ(orders[0].kind, FallOrder::Kind::HoleJump) << "the path begins beyond the hole";
         EXPECT_TRUE(board::SameCell(orders[0].path.front().cell, C(0, 0)));
         EXPECT_TRUE(b.Piece(C(0, 2)).present) << "the piece stays in its cell until the copy is made";
+        EXPECT_FALSE(b.IsEmpty(C(0, 0))) << "its landing cell is taken for the rest of the pass";
     }
     {
         FallBoard b = ParseFall(".N\nx.\n..");

@@ -119,6 +119,21 @@ public:
 
     std::string Picture() const { return BoardPicture(*board); }
 
+    // Per-move marks still set on a board at rest (none should be), one line a piece.
+    std::string MarksLeft() const {
+        std::string out;
+        if (!board->IsResting()) return out;
+        for (int y = 0; y < board->m_boardSizeV; ++y)
+            for (int x = 0; x < board->m_boardSizeH; ++x) {
+                const Block* b = board->BlockAt(Cell(x, y));
+                if (!b) continue;
+                if (b->m_isMoving || b->m_willBreak || b->m_isReadyFirstMove || b->m_isReadyMove || b->m_isItemBreak ||
+                    b->m_isSwap || !b->m_movePath.empty() || !SameCell(b->m_curPos, Cell(x, y)))
+                    out += "  " + std::to_string(x) + "," + std::to_string(y) + "\n";
+            }
+        return out;
+    }
+
     // What keeps a board from resting, for failure messages.
     std::string Unsettled() {
         std::string out = "running " + std::to_string(board->m_isRunningCoroutine) + " shuffling " +
@@ -180,6 +195,9 @@ public:
                        << Row(cell) << ": no rest " << seconds << " s after the tap\nbefore:\n"
                        << before << "now:\n"
                        << Picture() << Unsettled();
+            if (const std::string left = MarksLeft(); !left.empty())
+                return ::testing::AssertionFailure() << "level " << level << " seed " << seed << " tap " << tap
+                                                     << ": marks left at rest:\n" << left << Picture();
             if (rested) rested(tap);
         }
         return ::testing::AssertionSuccess();

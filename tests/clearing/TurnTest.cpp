@@ -9,6 +9,7 @@
 
 #include "TurnFixture.h"
 #include "engine/Log.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace board;
 using board::testing::Cell;
@@ -302,4 +303,15 @@ TEST_F(TurnTest, TheEscapeLaneOpensWhenNoEscapePieceIsLeft) {
     board->m_lastEscapeBlockX = 0;
     board->AddNewBlocks(board->StartTiles(), false);
     EXPECT_EQ(board->m_lastEscapeBlockX, -1);
+}
+
+TEST_F(TurnTest, APortalPassesAPieceWhoseFadeEndedAHairBelowOne) {
+    const std::string extra = "symbol pi mid 130 1 portal 0\nsymbol po mid 131 1 portal 0\n";
+    StartSource(Level(Tiles(3, "."), Rows({"1 1 e", "2 0 e", "0 1 e"}), extra, Rows({". . po", ". . .", "pi . ."})), 3, 3);
+    Block* entering = board->BlockAt(Cell(0, 0));
+    ASSERT_TRUE(entering);
+    entering->m_renderer->color.a = 0.9995f;
+    board->AddNewBlocks(board->StartTiles(), false);
+    EXPECT_FALSE(board->BlockAt(Cell(0, 0)) == entering) << "the piece on the entrance did not pass";
+    ASSERT_TRUE(RunUntilRest());
 }
