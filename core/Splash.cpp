@@ -51,8 +51,9 @@ std::array<std::string, 3> Splash::SubscriptionProducts() {
 }
 
 std::string Splash::LoadingCaption(float progress) {
-    // Rounded in the current mode, which is to nearest with halves to even.
-    const double percent = (static_cast<double>(progress) + 0.1) * 100.0;
+    // In single precision, as the bar's amount is, then to nearest with halves to even
+    // (the current rounding mode).
+    const float percent = (progress + 0.1f) * 100.0f;
     return "Loading " + std::to_string(static_cast<long long>(std::nearbyint(percent))) + "%";
 }
 
