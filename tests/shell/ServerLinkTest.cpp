@@ -255,3 +255,53 @@ TEST_F(ServerLinkTest, TheServerStopsCleanlyOnRequest) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+class StageRecordTest : public ServerLinkTest {};
+
+TEST_F(StageRecordTest, TheSelectedStageIsMarkedOnSuccessOnly) {
+    Static& st = *Static::Instance();
+    st.s_mapDatas.assign(40, MapData{});
+    // No level selected, or one beyond the list: refused without sending.
+    for (int level : {0, -3, 41}) {
+        std::optional<engine::Status> done;
+        server::SaveSelectedStage(level, Level(1), 401, [&](engine::Status s) { done = s; });
+        ASSERT_TRUE(done.has_value()) << level;
+        EXPECT_FALSE(*done) << level;
+    }
+    std::optional<engine::Status> refused;
+    server::SaveSelectedStage(5, R"({"mapCount":1,"mapData":[{"m_dt":[[[1]]]}]})", 401, [&](engine::Status s) { refused = s; });
+    EXPECT_FALSE(WaitStatus(refused));
+    EXPECT_EQ(st.s_mapDatas[4].m_isSaved, 0) << "a refused save leaves the record as it was";
+
+    std::optional<engine::Status> saved;
+    server::SaveSelectedStage(5, Level(5), 401, [&](engine::Status s) { saved = s; });
+    EXPECT_TRUE(WaitStatus(saved));
+    EXPECT_EQ(st.s_mapDatas[4].m_isSaved, 1);
+    EXPECT_EQ(st.s_mapDatas[4].m_obsId, "401");
+
+    server->Stop();
+    std::optional<engine::Status> down;
+    st.s_mapDatas[6] = MapData{};
+    server::SaveSelectedStage(7, Level(7), 401, [&](engine::Status s) { down = s; });
+    EXPECT_FALSE(WaitStatus(down)) << "no reply is no success";
+    EXPECT_EQ(st.s_mapDatas[6].m_isSaved, 0);
+}
+
+TEST(StageListTest, EntriesLandOnTheirLevelsWithinTheList) {
+    engine::Engine e;
+    server::ApplyStageList({{1, "a", 1, "401"}, {0, "zero", 1, "9"}, {5, "e", 0, std::nullopt}, {6, "beyond", 1, "7"}},
+                           5);
+    const auto& records = Static::Instance()->s_mapDatas;
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0].m_id, "a");
+    EXPECT_EQ(records[0].m_obsId, "401");
+    EXPECT_EQ(records[4].m_id, "e");
+    EXPECT_TRUE(records[4].m_obsId.empty());
+    EXPECT_TRUE(records[1].m_id.empty());
+}
+
+}  // namespace
+}  // namespace core
