@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/Look.h"
 
 namespace core {
 
@@ -174,22 +175,13 @@ void RegisterStartScene(engine::Engine& e) {
             return go;
         };
         engine::GameObject* logo = place("Logo", canvasGo, {0, 140}, {620, 140});
-        auto* logoText = logo->AddComponent<engine::Text>();
-        logoText->SetText("TOLVANE");
+        engine::Text* logoText = ui::look::Label(en, logo, "TOLVANE", ui::look::Type::Display, ui::look::palette::kGold);
         logoText->SetFontSize(96);
-        logoText->color = {1, 0.85f, 0.3f, 1};
-        logoText->alignment = engine::Alignment::MiddleCenter;
         engine::GameObject* title = place("Title", canvasGo, {0, 30}, {620, 70});
-        auto* titleText = title->AddComponent<engine::Text>();
-        titleText->SetText(Define::GameTitle);
-        titleText->SetFontSize(48);
-        titleText->alignment = engine::Alignment::MiddleCenter;
+        ui::look::Label(en, title, Define::GameTitle, ui::look::Type::Title, ui::look::palette::kTextLight);
 
         engine::GameObject* barBack = place("LoadingBar", canvasGo, {0, -360}, {520, 36});
-        auto* barImage = barBack->AddComponent<engine::Image>();
-        barImage->SetSprite("ui_rounded");
-        barImage->type = engine::Image::Type::Sliced;
-        barImage->color = {0.22f, 0.26f, 0.42f, 1};
+        ui::look::Box(barBack, ui::look::palette::kChip);
         engine::GameObject* fillGo = engine::CreateUiObject(en, "Fill", barBack);
         fillGo->GetComponent<engine::RectTransform>()->Stretch();
         auto* fill = fillGo->AddComponent<engine::Image>();
@@ -197,12 +189,11 @@ void RegisterStartScene(engine::Engine& e) {
         fill->type = engine::Image::Type::Filled;
         fill->fillMethod = engine::Image::FillMethod::Horizontal;
         fill->SetFillAmount(0);
-        fill->color = {0.98f, 0.62f, 0.18f, 1};
+        fill->color = ui::look::palette::kGold;
         fillGo->SetActive(false);
         engine::GameObject* caption = place("TextLoading", canvasGo, {0, -420}, {520, 50});
-        auto* captionText = caption->AddComponent<engine::Text>();
-        captionText->SetFontSize(32);
-        captionText->alignment = engine::Alignment::MiddleCenter;
+        engine::Text* captionText =
+            ui::look::Label(en, caption, "", ui::look::Type::Body, ui::look::palette::kTextLight);
         caption->SetActive(false);
 
         auto* animator = logo->AddComponent<engine::Animator>();
