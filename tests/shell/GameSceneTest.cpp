@@ -14,6 +14,7 @@
 #include "core/GameScene.h"
 #include "core/ObjectManager.h"
 #include "core/Static.h"
+#include "engine/AppState.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/input/Input.h"
@@ -221,6 +222,23 @@ TEST_F(GameSceneTest, TheGameScreensBackButtonGoesToTheMap) {
     Back();
     e.RunSeconds(1.2f);
     EXPECT_TRUE(Root().m_canvasMap->activeSelf());
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+TEST_F(GameSceneTest, PausingHandsTheRemindersOverAndResumingDoesNothing) {
+    Load();
+    int handed = 0;
+    GameObject* notifications = e.CreateObject("NotificationManager");
+    Root().m_links.notifications = notifications->Life();
+    Root().m_links.setNotifications = [&] { ++handed; };
+    engine::AppState::Of(e).SetPaused(true);
+    engine::AppState::Of(e).SetPaused(false);
+    EXPECT_EQ(handed, 1);
 }
 
 }  // namespace
