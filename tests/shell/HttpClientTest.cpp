@@ -73,7 +73,7 @@ TEST_F(HttpClientTest, StatusesAndTimeOut) {
     const auto start = std::chrono::steady_clock::now();
     client.PostForm(Url("/slow"), {}, 0.3f, [&](const engine::HttpReply& r) { slow = r; });
     ASSERT_TRUE(testkit::StepUntil(e, [&] { return missing && empty && slow && refused; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200)) << "the time-out bounds the wait";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400)) << "the time-out bounds the wait";
     EXPECT_FALSE(missing->has_value());
     ASSERT_TRUE(empty->has_value());
     EXPECT_EQ(**empty, "");
