@@ -2,6 +2,7 @@
 // moves behind the cover, on the scene as the program builds it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,48 @@ TEST_F(GameSceneTest, PausingHandsTheRemindersOverAndResumingDoesNothing) {
     engine::AppState::Of(e).SetPaused(true);
     engine::AppState::Of(e).SetPaused(false);
     EXPECT_EQ(handed, 1);
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+TEST_F(GameSceneTest, RewardAndNoAdsButtonsFollowTheStoredMarks) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> facebookMark;  // stored text of "IsGetFacebookCoin"
+        std::int64_t tolvaneDue;                  // "TolvaneRewardTime" minus now
+        bool adsFree;
+        bool facebookShown, tolvaneShown, noAdsShown;
+    };
+    const std::vector<Case> cases = {
+        {"nothing stored", std::nullopt, 0, false, true, true, true},
+        {"social reward taken", HVCipher::EncryptXOR(ObjectManager::kFacebookCoinTaken).value(), 100, false, false,
+         false, true},
+        {"unreadable mark counts as taken", std::string("garbled"), -5, false, false, true, true},
+        {"another mark leaves the button", HVCipher::EncryptXOR("Other").value(), 0, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        e.store().DeleteAll();
+        if (c.facebookMark) e.store().SetString(ObjectManager::kFacebookCoinKey, *c.facebookMark);
+        e.store().SetString(ObjectManager::kTolvaneRewardTimeKey, std::to_string(Static::NowTime() + c.tolvaneDue));
+        ASSERT_TRUE(e.LoadScene(kSceneGame));
+        e.Step();  // built and awake; its start step runs in the next frame
+        GameData::Instance()->SetIsAdsFree(c.adsFree);
+        ObjectManager& root = Root();
+        GameObject* facebook = e.CreateObject("FacebookCoin");
+        GameObject* tolvane = e.CreateObject("TolvaneCoin");
+        GameObject* noAds = e.CreateObject("NoAds");
+        root.m_facebookCoin = facebook;
+        root.m_tolvaneCoin = tolvane;
+        root.m_buttonNoAds = noAds;
+        e.Step();
+        EXPECT_EQ(facebook->activeSelf(), c.facebookShown) << c.what;
+        EXPECT_EQ(tolvane->activeSelf(), c.tolvaneShown) << c.what;
+        EXPECT_EQ(noAds->activeSelf(), c.noAdsShown) << c.what;
+    }
 }
 
 }  // namespace
