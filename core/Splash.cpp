@@ -194,7 +194,7 @@ void RegisterStartScene(engine::Engine& e) {
         engine::GameObject* caption = place("TextLoading", canvasGo, {0, -420}, {520, 50});
         engine::Text* captionText =
             ui::look::Label(en, caption, "", ui::look::Type::Body, ui::look::palette::kTextLight);
-        caption->SetActive(false);
+        captionText->gameObject()->SetActive(false);
 
         auto* animator = logo->AddComponent<engine::Animator>();
         animator->SetController(std::make_shared<engine::AnimatorController>(engine::AnimatorController::FromClips(

@@ -95,12 +95,15 @@ TEST_F(StartSceneTest, ServicesComeInTheirFrameOrderThenTheGameScene) {
 
     Splash* splash = TheSplash();
     ASSERT_NE(splash, nullptr);
-    EXPECT_FALSE(splash->m_progress->gameObject()->activeSelf()) << "the bar waits for the logo";
+    EXPECT_FALSE(splash->m_progress->gameObject()->activeInHierarchy()) << "the bar waits for the logo";
+    EXPECT_FALSE(splash->m_textLoading->gameObject()->activeInHierarchy());
     int frames = 0;
     while (!splash->m_progress->gameObject()->activeSelf() && frames++ < 200) e.Step();
     EXPECT_NEAR(static_cast<float>(frames) / 60.0f, Splash::kLogoSeconds, 0.25f) << "the logo's length";
     ASSERT_TRUE(splash->m_progress->gameObject()->activeSelf());
     EXPECT_EQ(splash->m_textLoading->text(), "Ready For Loading");
+    EXPECT_TRUE(splash->m_textLoading->gameObject()->activeInHierarchy()) << "the caption is shown";
+    EXPECT_TRUE(splash->m_progress->gameObject()->activeInHierarchy()) << "the bar is shown";
     e.RunSeconds(Splash::kBarSeconds / 2);
     EXPECT_NEAR(splash->m_progress->fillAmount(), 0.5f, 0.05f);
     e.RunSeconds(Splash::kBarSeconds / 2 + 0.1f);
