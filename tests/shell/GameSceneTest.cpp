@@ -19,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -282,6 +283,42 @@ TEST_F(GameSceneTest, RewardAndNoAdsButtonsFollowTheStoredMarks) {
         EXPECT_EQ(tolvane->activeSelf(), c.tolvaneShown) << c.what;
         EXPECT_EQ(noAds->activeSelf(), c.noAdsShown) << c.what;
     }
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+TEST_F(GameSceneTest, TheCoverEndsUnderAStoppedGameClock) {
+    Load();
+    e.SetTimeScale(0);
+    bool done = false;
+    Root().Switch({}, [&] { done = true; });
+    e.RunFrames(70);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(Root().IsSwitching());
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+TEST_F(GameSceneTest, KillingEveryTweenMidwayStillEndsTheCover) {
+    Load();
+    bool first = false, second = false;
+    Root().Switch([&] { first = true; }, [&] { second = true; });
+    e.RunSeconds(0.3f);
+    e.tweens().KillAll(false);
+    e.RunSeconds(0.3f);
+    EXPECT_TRUE(first);
+    e.tweens().KillAll(false);
+    e.RunSeconds(0.5f);
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(Root().IsSwitching());
 }
 
 }  // namespace
