@@ -171,16 +171,10 @@ void PlayAppear(GameObject* card) {
     engine::FadeTo(*group, 1, 0.18f).SetUpdate(true);
 }
 
-PanelParts MakePanel(engine::Engine& e, GameObject* root, const PanelSpec& spec) {
+PanelParts MakeCard(engine::Engine& e, GameObject* parent, const std::string& name, const PanelSpec& spec) {
     PanelParts parts;
-    parts.root = root;
-    auto* rootRect = root->GetComponent<RectTransform>();
-    if (!rootRect) rootRect = root->AddComponent<RectTransform>();
-    rootRect->Stretch();
-    auto* backdrop = root->AddComponent<Image>();
-    backdrop->color = palette::kBackdrop;  // takes the taps meant for what is behind
-
-    parts.panel = Widget(e, "Panel", root, {0.5f, 0.5f}, {0, spec.y}, spec.size);
+    parts.root = parent;
+    parts.panel = Widget(e, name, parent, {0.5f, 0.5f}, {0, spec.y}, spec.size);
     Box(parts.panel, palette::kPanelEdge);
     GameObject* face = Fill(e, "Face", parts.panel, 8);
     Box(face, palette::kPanel)->raycastTarget = false;
@@ -212,6 +206,21 @@ PanelParts MakePanel(engine::Engine& e, GameObject* root, const PanelSpec& spec)
     brt->SetOffsetMax({-28, -top});
 
     if (spec.closeButton) parts.close = MakeCloseButton(e, parts.panel).button;
+    return parts;
+}
+
+Image* MakeBackdrop(GameObject* root, Color color) {
+    auto* rootRect = root->GetComponent<RectTransform>();
+    if (!rootRect) rootRect = root->AddComponent<RectTransform>();
+    rootRect->Stretch();
+    auto* backdrop = root->AddComponent<Image>();
+    backdrop->color = color;  // takes the taps meant for what is behind
+    return backdrop;
+}
+
+PanelParts MakePanel(engine::Engine& e, GameObject* root, const PanelSpec& spec) {
+    MakeBackdrop(root);
+    PanelParts parts = MakeCard(e, root, "Panel", spec);
     PlayAppear(parts.panel);
     return parts;
 }

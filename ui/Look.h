@@ -120,11 +120,18 @@ struct PanelSpec {
     bool closeButton = true;
     float y = 0;                 // of the card's centre from the screen's
 };
+// Makes `root` fill its holder with a backdrop of that colour that takes taps.
+engine::Image* MakeBackdrop(engine::GameObject* root, engine::Color color = palette::kBackdrop);
+
 // A popup's frame, built into `root` (the popup's own object): the backdrop over the
 // whole screen (it takes taps, so nothing behind the popup reacts), the card with its
 // rim, title band and close button, and the appear animation (the card grows in with a
 // small overshoot while the backdrop fades in).
 PanelParts MakePanel(engine::Engine& e, engine::GameObject* root, const PanelSpec& spec);
+
+// The card alone (rim, title band, body, close button), placed `at` from the middle of
+// `parent`, without backdrop or animation: banners and panels that move by themselves.
+PanelParts MakeCard(engine::Engine& e, engine::GameObject* parent, const std::string& name, const PanelSpec& spec);
 
 // The card's entrance: scale from 0.7 with an overshoot, alpha from 0, in 0.28 s.
 void PlayAppear(engine::GameObject* card);
