@@ -24,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
+#include "ui/ScreenPreview.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ struct Options {
     std::string screenshot;
     std::optional<double> at;
     std::vector<Tap> taps;
+    ui::PreviewOptions preview;
 };
 
 // "X,Y" or "X,Y@FRAME" in logical screen pixels.
@@ -92,6 +94,7 @@ public:
         core::RegisterGame(*m_engine);
         RegisterDemoScene(*m_engine);
         RegisterShowcaseScenes(*m_engine);
+        ui::RegisterPreviewScene(*m_engine, m_opt.preview);
         if (!m_engine->LoadScene(m_opt.scene)) {
             std::cerr << "quenlit: no scene named '" << m_opt.scene << "'\n";
             return false;
@@ -248,6 +251,15 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of one frame (the last of --frames, or at --at) and stop");
     app.add_option("--at", at, "Game time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber);
     app.add_option("--tap", taps, "Tap the logical screen point X,Y (720 by 1280) before frame N: X,Y[@N]");
+    std::string popupNames;
+    for (const std::string& n : ui::PreviewPopups()) popupNames += (popupNames.empty() ? "" : ", ") + n;
+    app.add_option("--popup", opt.preview.popup,
+                   "With --scene Popups: the popup to open over the board display (" + popupNames + ")")
+        ->check(CLI::IsMember(ui::PreviewPopups()));
+    app.add_option("--popup-level", opt.preview.level, "With --scene Popups: the level the screens show (default 12)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--language", opt.preview.language, "With --scene Popups: English or Korean")
+        ->check(CLI::IsMember({"English", "Korean"}));
     board::LevelPrintRequest level;
     bool levelSummaryOnly = false;
     app.add_option("--level", level.level,
