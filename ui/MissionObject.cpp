@@ -47,7 +47,9 @@ void BuildMissionObject(engine::GameObject& root, float size) {
     image->preserveAspect = true;
     image->raycastTarget = false;
     slot->m_imageMission = image;
-    engine::GameObject* countBox = look::Widget(e, "Count", &root, {0.5f, 0}, {0, 20}, {size + 10, 40});
+    // A dark pill under the count, so it reads on the dark display and on light panels.
+    engine::GameObject* countBox = look::Widget(e, "Count", &root, {0.5f, 0}, {0, 20}, {size * 0.8f, 38});
+    look::Box(countBox, look::palette::kChip)->raycastTarget = false;
     engine::Text* count = look::Label(e, countBox, "0", look::Type::Button, look::palette::kTextLight);
     count->gameObject()->AddComponent<engine::Shadow>()->effectDistance = {2, -2};
     slot->m_textMissionCount = count;
