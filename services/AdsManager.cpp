@@ -6,6 +6,7 @@
 #include "core/ConfigManager.h"
 #include "core/Define.h"
 #include "core/GameData.h"
+#include "core/ObjectManager.h"
 #include "core/Static.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
@@ -120,6 +121,18 @@ void AdsManager::Update() {
     }
     for (auto& step : steps) step();
     CheckTimeouts();
+    LinkSceneRoot();
+}
+
+void AdsManager::LinkSceneRoot() {
+    // The scene root of each game scene asks for the Light break through this link.
+    core::ObjectManager* root = core::ObjectManager::Instance();
+    if (!root || root->m_links.ads.Alive()) return;
+    root->m_links.ads = gameObject()->Life();
+    engine::Weak<AdsManager> self(this);
+    root->m_links.requestLightInterstitial = [self] {
+        if (self) self->ShowInterstitialAds(Placement::Light);
+    };
 }
 
 std::string AdsManager::UnitFor(Placement placement) {
@@ -165,6 +178,16 @@ void AdsManager::HideBanner() {
 void AdsManager::DestroyBanner() {
     isBannerShow = false;
     Network().DestroyBanner(Str(core::Define::MediationBannerKey));
+}
+
+void AdsManager::OnAdsRemoved() {
+    DestroyBanner();
+    StopCoroutine("coRefreshNativeBanner");
+    const bool hadAd = static_cast<bool>(nativeAd), hadBanner = static_cast<bool>(nativeBanner);
+    nativeAd.reset();
+    nativeBanner.reset();
+    if (hadAd) OnNativeAdLoaded.Invoke(false);
+    if (hadBanner) OnNativeBannerLoaded.Invoke(false);
 }
 
 // ---------------------------------------------------------------- interstitials

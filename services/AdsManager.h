@@ -74,6 +74,9 @@ public:
     void LoadRewardVideo();
     void InitNative();
     void InitNativeBanner();
+    // Ad removal was bought: the banner goes and the held native ads are dropped (the
+    // views let go of their pictures); rewarded videos stay.
+    void OnAdsRemoved();
     bool HasNativeAd() const { return static_cast<bool>(nativeAd); }
     bool HasNativeBanner() const { return static_cast<bool>(nativeBanner); }
 
@@ -120,6 +123,7 @@ private:
     void EndVideo(bool rewarded);
     void CheckTimeouts();
     void RecordRetention();
+    void LinkSceneRoot();
 
     // --- network reports (worker thread) ---
     void OnSdkInitialized() override;

@@ -5,10 +5,12 @@
 #include "core/ConfigManager.h"
 #include "core/GameData.h"
 #include "core/Indicator.h"
+#include "core/ObjectManager.h"
 #include "core/Static.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "services/AdsManager.h"
 
 namespace services {
 
@@ -150,10 +152,10 @@ void StoreManager::CompletePurchase() {
     if (!purchasedProduct) return;
     const engine::StorePurchase purchase = *purchasedProduct;
     // Attribution events of a purchase are sent only by the phone builds.
-    if (performMode == Mode::Purchase && m_firstBuy) {
-        core::Static* state = core::Static::Instance();
-        m_firstBuy(state ? state->s_bestLevel : 1, purchase.productId, GetPriceNumber(purchase.productId));
-    }
+    core::ObjectManager* root = core::ObjectManager::Instance();
+    if (performMode == Mode::Purchase && root)
+        root->SendFirstBuyItem(core::Static::Instance()->s_bestLevel, purchase.productId,
+                               GetPriceNumber(purchase.productId));
     Grant(purchase);
     std::function<void(bool)> callback;
     if (m_purchaseWithCaller) {
@@ -208,7 +210,22 @@ void StoreManager::Grant(const engine::StorePurchase& purchase) {
     Store().ConfirmPendingPurchase(purchase.transactionId);
     store.DeleteKey(mark);
     if (auto saved = store.Save(); !saved) Log::Warning("store: ", saved.error());
+    if (grant) ShowGrant(*grant, purchase.productId);
     if (grant && m_granted) m_granted(*grant, m_purchaseWithCaller);
+}
+
+void StoreManager::ShowGrant(const ProductGrant& grant, const std::string& productId) {
+    core::ObjectManager* root = core::ObjectManager::Instance();
+    if (grant.noAds || grant.membership) {
+        // Also without a bottom layout to lower: the banner must go in any case.
+        if (AdsManager::HasInstance()) AdsManager::Instance()->OnAdsRemoved();
+        if (root) {
+            if (root->m_buttonNoAds) root->m_buttonNoAds->SetActive(false);
+            root->DestroyAds();
+        }
+    }
+    // The team hears of every completed sale, by the id's last part ("coins10", "dc1").
+    if (root) root->SendMessageJandi(productId.substr(productId.rfind('.') + 1));
 }
 
 void StoreManager::OnPurchaseFailed(const std::string& productId, engine::PurchaseFailure reason) {

@@ -72,10 +72,6 @@ public:
     void SetGrantObserver(std::function<void(const ProductGrant&, bool withCaller)> observer) {
         m_granted = std::move(observer);
     }
-    // The first-purchase report (ObjectManager.SendFirstBuyItem); none: not sent.
-    void SetFirstBuyReporter(std::function<void(int level, const std::string& id, const std::string& price)> r) {
-        m_firstBuy = std::move(r);
-    }
 
 protected:
     void Awake() override;
@@ -88,6 +84,7 @@ private:
     void HideIndicator();
     std::function<void(bool)> TakeCallback();
     void Grant(const engine::StorePurchase& purchase);
+    void ShowGrant(const ProductGrant& grant, const std::string& productId);
 
     void OnInitialized() override;
     void OnInitializeFailed(engine::StoreInitFailure reason, const std::string& message) override;
@@ -109,7 +106,6 @@ private:
     std::function<void(const std::string&)> m_message;
     ServiceEventSink m_events = LogServiceEvent;
     std::function<void(const ProductGrant&, bool)> m_granted;
-    std::function<void(int, const std::string&, const std::string&)> m_firstBuy;
 };
 
 }  // namespace services

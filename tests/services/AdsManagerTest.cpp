@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/ObjectManager.h"
 #include "engine/KeyValueStore.h"
+#include "engine/ui/RectTransform.h"
 
 #include "tests/services/AdsTestKit.h"
 
@@ -250,6 +252,72 @@ TEST_F(AdsManagerTest, RetentionMarkersAreSentOnceOnDays1237) {
     EXPECT_EQ(sent, (std::vector<std::string>{"1:StrictRetentionDay1", "2:StrictRetentionDay2", "7:StrictRetentionDay7"}));
     // 100-ns ticks from 0001-01-01 to the first day's midnight.
     EXPECT_EQ(store.first, std::to_string((first - sys_days{year{1} / 1 / 1}).count() * 864000000000LL));
+}
+
+}  // namespace
+}  // namespace services::testing
+
+namespace services::testing {
+namespace {
+
+// The map screen's bottom raised over the banner when the title closes, and lowered
+// when ads are removed.
+class BannerLayoutTest : public AdsFixture {
+protected:
+    core::ObjectManager* Root(int rectangles) {
+        auto* root = engine->CreateObject("Root")->AddComponent<core::ObjectManager>();
+        core::Static::Instance()->s_bestLevel = bestLevel;  // the root loaded the stored progress
+        for (int i = 0; i < rectangles; ++i) {
+            auto* rect = engine->CreateObject("Bottom" + std::to_string(i))->AddComponent<engine::RectTransform>();
+            rect->SetOffsetMin({0, 10.0f * i});
+            root->m_moveBottom.push_back(rect);
+            origins.push_back(rect->offsetMin().y);
+        }
+        return root;
+    }
+    std::vector<float> origins;
+};
+
+TEST_F(BannerLayoutTest, TheBottomRisesByTheBannerOnceAndComesBack) {
+    bestLevel = 21;
+    Launch();
+    core::ObjectManager* root = Root(2);
+    root->SetAds();
+    root->SetAds();  // a second call does not raise it twice
+    EXPECT_EQ(root->m_adsHeight, 110);
+    EXPECT_FLOAT_EQ(root->m_moveBottom[1]->offsetMin().y, origins[1] + 110);
+    EXPECT_FLOAT_EQ(root->m_adsPos.y, root->m_moveBottom[1]->anchoredPosition().y / 100 * 0.8f);
+    Run(0.6);
+    EXPECT_TRUE(network->BannerVisible());
+    EXPECT_TRUE(network->FullScreenShowing());  // the launch break above level 20
+    root->DestroyAds();
+    EXPECT_FLOAT_EQ(root->m_moveBottom[1]->offsetMin().y, origins[1]);
+    EXPECT_EQ(root->m_adsHeight, 0);
+    EXPECT_FALSE(network->BannerExists());
+}
+
+TEST_F(BannerLayoutTest, OneRectangleIsEnoughAndLevel20GetsNoLaunchBreak) {
+    bestLevel = 20;
+    Launch();
+    core::ObjectManager* root = Root(1);
+    root->SetAds();
+    Run(0.6);
+    EXPECT_TRUE(network->BannerVisible());
+    EXPECT_FALSE(network->FullScreenShowing());
+    EXPECT_FLOAT_EQ(root->m_adsPos.y, root->m_moveBottom[0]->anchoredPosition().y / 100 * 0.8f);
+    root->DestroyAds();
+    root->DestroyAds();
+    EXPECT_FLOAT_EQ(root->m_moveBottom[0]->offsetMin().y, origins[0]);
+}
+
+TEST_F(BannerLayoutTest, NoBannerRoomWhenAdsAreRemoved) {
+    Launch();
+    core::GameData::Instance()->SetIsAdsFree(true);
+    core::ObjectManager* root = Root(2);
+    root->SetAds();
+    Run(0.6);
+    EXPECT_EQ(root->m_adsHeight, 0);
+    EXPECT_FALSE(network->BannerVisible());
 }
 
 }  // namespace
