@@ -2,12 +2,13 @@
 
 #include "engine/Engine.h"
 #include "engine/Json.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace engine {
 
-Localization::Localization(Engine& engine) {
+Localization::Localization(Engine& engine) : m_engine(engine) {
     auto text = engine.resources().LoadText(kDefaultTable);
     if (!text) {
         Log::Once("terms-table", LogLevel::Warning, "no translated terms: " + text.error());
@@ -15,7 +16,10 @@ Localization::Localization(Engine& engine) {
     }
     if (auto loaded = LoadTable(text.value()); !loaded)
         Log::Once("terms-table", LogLevel::Error, "translated terms not read: " + loaded.error());
+    if (const std::string stored = CurrentLanguage(); m_table.count(stored)) m_language = stored;
 }
+
+std::string Localization::CurrentLanguage() const { return m_engine.store().GetString(kStoreKey, ""); }
 
 Localization& Localization::Of(Engine& engine) { return engine.Service<Localization>(); }
 
@@ -35,6 +39,7 @@ Status Localization::LoadTable(const std::string& jsonText) {
 }
 
 bool Localization::SetCurrentLanguage(const std::string& language) {
+    m_engine.store().SetString(kStoreKey, language);
     if (!m_table.count(language)) return false;
     m_language = language;
     return true;

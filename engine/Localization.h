@@ -5,6 +5,9 @@
 //
 // A term missing in the current language falls back to English, then to the term's own
 // name, so a screen always shows something readable and a missing entry is visible.
+//
+// The language the player last chose is kept in the store; the program hands in the
+// system language at start.
 #include <map>
 #include <string>
 #include <vector>
@@ -20,12 +23,17 @@ public:
     static constexpr const char* kEnglish = "English";
     static constexpr const char* kKorean = "Korean";
     static constexpr const char* kDefaultTable = "Terms";
+    static constexpr const char* kStoreKey = "CurrentLanguage";
 
     explicit Localization(Engine& engine);
     static Localization& Of(Engine& engine);
 
+    // The language the terms are shown in.
     const std::string& currentLanguage() const { return m_language; }
-    // False, and nothing changed, for a language the table does not have.
+    // The stored choice; empty until one was set.
+    std::string CurrentLanguage() const;
+    // Stores the choice (saved with the store's next save) and shows the terms in it;
+    // false, and the shown language unchanged, for a language the table does not have.
     bool SetCurrentLanguage(const std::string& language);
     std::vector<std::string> Languages() const;
 
@@ -36,6 +44,7 @@ public:
     Status LoadTable(const std::string& jsonText);
 
 private:
+    Engine& m_engine;
     std::map<std::string, std::map<std::string, std::string>> m_table;
     std::string m_language = kEnglish;
 };
