@@ -215,22 +215,7 @@ void SetTextItemCount(CanvasGame* display) {
     }
 }
 
-// ---- CanvasSwitch, StarEffect ---------------------------------------------------------
-
-void CanvasSwitch::SwitchAnimation(std::function<void()> done1, std::function<void()> done2) {
-    engine::Image* cover = m_imageSwitch.Get();
-    if (!cover) {
-        if (done1) done1();
-        if (done2) done2();
-        return;
-    }
-    engine::FadeTo(*cover, 1, 0.5f).SetUpdate(true).OnComplete(std::move(done1));
-    const engine::Weak<CanvasSwitch> self(this);
-    engine::FadeTo(*cover, 0, 0.5f).SetDelay(0.5f).SetUpdate(true).OnComplete([self, done2 = std::move(done2)] {
-        if (done2) done2();
-        if (self) self->gameObject()->SetActive(false);
-    });
-}
+// ---- StarEffect ---------------------------------------------------------
 
 void StarEffect::SetColor(int index) {
     if (!m_render) return;
