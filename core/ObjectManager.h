@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
@@ -25,6 +26,7 @@ namespace engine {
 class GameObject;
 class Text;
 class Image;
+class RectTransform;
 struct Template;
 }  // namespace engine
 
@@ -69,6 +71,18 @@ public:
     // ---- banner layout, read by the board's framing
     engine::Vec3 m_adsPos{};
     float m_adsHeight = 0;
+    // The map screen's rectangles along the bottom edge, raised over the banner, and
+    // their lower-left offsets before SetAds raised them (same order).
+    std::vector<engine::Weak<engine::RectTransform>> m_moveBottom;
+    std::vector<engine::Vec2> m_moveBottomOriginOffsetMin;
+    // Banner, launch interstitial and the raised bottom (services/ObjectManager_Ads.cpp).
+    void SetAds();
+    void DestroyAds();
+
+    // The one purchase path of every buy button (services/ObjectManager_Store.cpp).
+    void BuyItem(engine::GameObject* sender, engine::Text* textCoin, engine::GameObject* noadsItem,
+                 engine::ClipRef audioGetCoin, std::function<void(bool success, bool isNoAds)> callback);
+    void BuyItem(engine::GameObject* sender);
 
     // Per-level move adjustment: entry i belongs to level i + 1.
     std::vector<int> m_moveModifiedList;

@@ -24,6 +24,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/AdsManager.h"
+#include "services/StoreManager.h"
 #include "ui/Look.h"
 
 namespace core {
@@ -76,12 +78,21 @@ engine::Routine Splash::StartStep() {
     StartCoroutine("DependencyCheck", DependencyCheck());
     while (!m_checkDone) co_await engine::WaitFrame();
 
+    services::AdsManager::Instance()->Touch();
     Step("advertising manager and games-service link created");
     co_await engine::WaitFrame();
 
     Step("notification manager created");
     co_await engine::WaitFrame();
 
+    {
+        std::vector<std::string> consumable(ConsumableProducts().begin(), ConsumableProducts().end());
+        const auto nonConsumableIds = NonConsumableProducts();
+        const auto subscriptionIds = SubscriptionProducts();
+        std::vector<std::string> nonConsumable(nonConsumableIds.begin(), nonConsumableIds.end());
+        std::vector<std::string> subscription(subscriptionIds.begin(), subscriptionIds.end());
+        services::StoreManager::Instance()->SetupIap("", &consumable, &nonConsumable, &subscription, [](bool) {});
+    }
     Step("store products registered (" + std::to_string(ConsumableProducts().size()) + " consumable, " +
          std::to_string(NonConsumableProducts().size()) + " non-consumable, " +
          std::to_string(SubscriptionProducts().size()) + " subscription)");

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 using engine::Alignment;
 using engine::Color;
@@ -139,6 +140,46 @@ ButtonParts MakeCloseButton(engine::Engine& e, GameObject* parent) {
     return parts;
 }
 
+namespace {
+// Shows the face of a switch's state each frame, whoever changed it.
+class SwitchFace : public engine::Component {
+public:
+    engine::Weak<engine::Toggle> toggle;
+    engine::Weak<GameObject> onFace, offFace;
+    bool inverted = false;
+
+protected:
+    void LateUpdate() override {
+        if (!toggle) return;
+        const bool lit = toggle->isOn() != inverted;
+        if (onFace) onFace->SetActive(lit);
+        if (offFace) offFace->SetActive(!lit);
+    }
+    void Start() override { LateUpdate(); }
+};
+}  // namespace
+
+engine::Toggle* MakeSwitch(engine::Engine& e, GameObject* parent, const std::string& onText, const std::string& offText,
+                           bool inverted, Vec2 anchor, Vec2 at, Vec2 size) {
+    GameObject* root = Widget(e, "Switch", parent, anchor, at, size);
+    auto* hit = root->AddComponent<Image>();
+    hit->color = {1, 1, 1, 0};
+    GameObject* on = Fill(e, "On", root);
+    Box(on, palette::kPrimary)->raycastTarget = false;
+    Label(e, Fill(e, "Text", on, 8), onText, Type::Button, palette::kTextLight);
+    GameObject* off = Fill(e, "Off", root);
+    Box(off, palette::kDisabled)->raycastTarget = false;
+    Label(e, Fill(e, "Text", off, 8), offText, Type::Button, palette::kTextLight);
+    auto* toggle = root->AddComponent<engine::Toggle>();
+    toggle->pressedScale = 0.94f;
+    auto* face = root->AddComponent<SwitchFace>();
+    face->toggle = toggle;
+    face->onFace = on;
+    face->offFace = off;
+    face->inverted = inverted;
+    return toggle;
+}
+
 ChipParts MakeChip(engine::Engine& e, GameObject* parent, const std::string& name, const std::string& iconSprite,
                    Color iconColor, const std::string& text, Vec2 anchor, Vec2 at, Vec2 size) {
     ChipParts parts;
@@ -171,16 +212,10 @@ void PlayAppear(GameObject* card) {
     engine::FadeTo(*group, 1, 0.18f).SetUpdate(true);
 }
 
-PanelParts MakePanel(engine::Engine& e, GameObject* root, const PanelSpec& spec) {
+PanelParts MakeCard(engine::Engine& e, GameObject* parent, const std::string& name, const PanelSpec& spec) {
     PanelParts parts;
-    parts.root = root;
-    auto* rootRect = root->GetComponent<RectTransform>();
-    if (!rootRect) rootRect = root->AddComponent<RectTransform>();
-    rootRect->Stretch();
-    auto* backdrop = root->AddComponent<Image>();
-    backdrop->color = palette::kBackdrop;  // takes the taps meant for what is behind
-
-    parts.panel = Widget(e, "Panel", root, {0.5f, 0.5f}, {0, spec.y}, spec.size);
+    parts.root = parent;
+    parts.panel = Widget(e, name, parent, {0.5f, 0.5f}, {0, spec.y}, spec.size);
     Box(parts.panel, palette::kPanelEdge);
     GameObject* face = Fill(e, "Face", parts.panel, 8);
     Box(face, palette::kPanel)->raycastTarget = false;
@@ -212,6 +247,21 @@ PanelParts MakePanel(engine::Engine& e, GameObject* root, const PanelSpec& spec)
     brt->SetOffsetMax({-28, -top});
 
     if (spec.closeButton) parts.close = MakeCloseButton(e, parts.panel).button;
+    return parts;
+}
+
+Image* MakeBackdrop(GameObject* root, Color color) {
+    auto* rootRect = root->GetComponent<RectTransform>();
+    if (!rootRect) rootRect = root->AddComponent<RectTransform>();
+    rootRect->Stretch();
+    auto* backdrop = root->AddComponent<Image>();
+    backdrop->color = color;  // takes the taps meant for what is behind
+    return backdrop;
+}
+
+PanelParts MakePanel(engine::Engine& e, GameObject* root, const PanelSpec& spec) {
+    MakeBackdrop(root);
+    PanelParts parts = MakeCard(e, root, "Panel", spec);
     PlayAppear(parts.panel);
     return parts;
 }

@@ -17,6 +17,7 @@ class GameObject;
 class Image;
 class RectTransform;
 class Text;
+class Toggle;
 }  // namespace engine
 
 namespace ui::look {
@@ -97,6 +98,13 @@ ButtonParts MakeButton(engine::Engine& e, engine::GameObject* parent, const std:
 // A round close button ("X") for a panel's top-right corner.
 ButtonParts MakeCloseButton(engine::Engine& e, engine::GameObject* parent);
 
+// An on/off switch: a pill that reads "on" text on green or "off" text on grey. The
+// toggle's isOn picks the face (`onText` shows while isOn is false when `inverted`,
+// for switches whose "on" means muted).
+engine::Toggle* MakeSwitch(engine::Engine& e, engine::GameObject* parent, const std::string& onText,
+                           const std::string& offText, bool inverted, engine::Vec2 anchor, engine::Vec2 at,
+                           engine::Vec2 size = {150, 70});
+
 struct ChipParts {
     engine::GameObject* root = nullptr;
     engine::Image* icon = nullptr;
@@ -120,11 +128,18 @@ struct PanelSpec {
     bool closeButton = true;
     float y = 0;                 // of the card's centre from the screen's
 };
+// Makes `root` fill its holder with a backdrop of that colour that takes taps.
+engine::Image* MakeBackdrop(engine::GameObject* root, engine::Color color = palette::kBackdrop);
+
 // A popup's frame, built into `root` (the popup's own object): the backdrop over the
 // whole screen (it takes taps, so nothing behind the popup reacts), the card with its
 // rim, title band and close button, and the appear animation (the card grows in with a
 // small overshoot while the backdrop fades in).
 PanelParts MakePanel(engine::Engine& e, engine::GameObject* root, const PanelSpec& spec);
+
+// The card alone (rim, title band, body, close button), placed `at` from the middle of
+// `parent`, without backdrop or animation: banners and panels that move by themselves.
+PanelParts MakeCard(engine::Engine& e, engine::GameObject* parent, const std::string& name, const PanelSpec& spec);
 
 // The card's entrance: scale from 0.7 with an overshoot, alpha from 0, in 0.28 s.
 void PlayAppear(engine::GameObject* card);
