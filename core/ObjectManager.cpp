@@ -110,7 +110,11 @@ void ObjectManager::Start() {
         board->m_levelLinks.m_obsBombId = m_obsBombId;
         board->m_levelLinks.m_obsScoreId = m_obsScoreId;
     }
-    if (m_textCoin) m_textCoin->SetText(std::to_string(Static::Instance()->s_coinCount));
+    SetTextCoin();
+    SetTextItemCount();
+    SetTextStarCount();
+    SetGiftButton();
+    SetPackageName();
     engine::Log::Info("game scene: started (", m_dictSprites.size(), " sprites, ", prefabsDic.size(),
                       " effect templates, ", m_moveModifiedList.size(), " move adjustments)");
 }
