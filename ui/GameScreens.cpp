@@ -61,7 +61,6 @@ ScreenLink MakeLink(ObjectManager& root, PuzzleManager* board) {
         if (r) r->SendResult(level, score, used, left, status);
     };
     link.root.m_releaseMapCount = root.m_releaseMapCount;
-    link.root.hasSwitchCover = static_cast<bool>(root.m_canvaSwitch);
     link.root.quitGame = [r] {
         if (r) r->engine().RequestQuit();
     };
