@@ -176,8 +176,9 @@ TEST_F(LevelWalk, WinThenLoseThroughTheScreens) {
     Capture("continue", offer, {"Out of moves!", "+5 moves", "200"});
     const int coins2 = S().s_coinCount;
     const int limit = rules.m_limitMoveCount;
+    const engine::Weak<engine::Button> buy(Find(offer, "ButtonContinue")->GetComponent<engine::Button>());
     ASSERT_TRUE(TapButton(offer, "ButtonContinue"));
-    TapButton(offer, "ButtonContinue");  // a second tap on the way out buys nothing
+    if (buy) buy->Click();  // a second press, if the button is still there, buys nothing
     EXPECT_EQ(S().s_coinCount, coins2 - 200) << "coins taken once";
     EXPECT_EQ(rules.m_limitMoveCount, limit + 5);
     EXPECT_EQ(PopupOf(Popups().m_popupContinue), nullptr);
