@@ -306,6 +306,7 @@ void BuildCanvasGame(engine::GameObject& root) {
     map.button->onClick.AddListener([weak] {
         if (weak) weak->BackToLevel();
     });
+    display->m_mapButton = map.button;
     look::ButtonParts settings =
         look::MakeButton(e, bottom, "ButtonSetting", "", look::ButtonStyle::Secondary, {0.5f, 0.5f}, {302, 8}, {84, 84});
     look::Widget(e, "Icon", settings.face->gameObject(), {0.5f, 0.5f}, {0, 0}, {62, 62})->AddComponent<engine::Image>()->SetSprite("ui_gear");

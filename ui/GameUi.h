@@ -19,6 +19,7 @@
 #include "ui/ScreenLink.h"
 
 namespace engine {
+class Button;
 class Camera;
 class GameObject;
 class Image;
@@ -103,6 +104,7 @@ public:
     std::array<engine::Weak<engine::Image>, 5> m_imageItemBg;
     std::array<engine::Weak<engine::GameObject>, 5> m_particleItem;
     engine::Weak<engine::Text> m_textCoin;
+    engine::Weak<engine::Button> m_mapButton;
 
     // The display in the scene, shown or not; null without one.
     static CanvasGame* Find();
