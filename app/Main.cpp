@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", opt.seed, "Seed of the random generator");
     app.add_option("--data-dir", opt.dataDir, "Folder of the player's saved data (default: $XDG_DATA_HOME/quenlit)");
     app.add_option("--assets", opt.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
-    app.add_option("--scene", opt.scene, "Scene to start in (SceneStart, SceneGame, Demo, Showcase0..2)");
+    app.add_option("--scene", opt.scene, "Scene to start in (the game's, or Demo)");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of one frame (the last of --frames, or at --at) and stop");
     app.add_option("--at", at, "Game time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber);
     app.add_option("--tap", taps, "Tap the logical screen point X,Y (720 by 1280) before frame N: X,Y[@N]");
