@@ -25,6 +25,10 @@ struct Define {
     // root's released-level count (SceneRootLink::m_releaseMapCount) takes this value.
     static constexpr int ReleaseMapCount = 40;
 
+    // The app's package identifier and version, as the server logs name the sender.
+    static constexpr std::string_view BundleId = "com.tolvane.quenlit";
+    static constexpr std::string_view AppVersion = "1.0.0";
+
     static const std::string GameTitle;
     static const std::string ServerUrl;
     static const std::string LogServer;     // scheme and host, no trailing slash
@@ -35,6 +39,7 @@ struct Define {
     static const std::string DownLink;
     static const std::string TermsOfService;
     static const std::string PrivacyPolicy;
+    static const std::string SocialPageUrl;  // the maker's page on the social network
     static const std::string LEADER_BOARD_LEVEL;
     static const std::string AdNetworkAppId;
     static const std::string AdNetworkBannerKey;
