@@ -11,12 +11,16 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "services/AdsManager.h"
+#include "services/AdsScreen.h"
 
 namespace services {
 
 using engine::Log;
 
-void StoreManager::Awake() { SingletonAwake(); }
+void StoreManager::Awake() {
+    SingletonAwake();
+    if (!engine().options().headless) AdsScreen::Install(engine());
+}
 
 void StoreManager::OnDestroy() {
     Store().SetListener(nullptr);
@@ -27,6 +31,7 @@ engine::StoreService& StoreManager::Store() const { return engine::StoreServiceO
 
 void StoreManager::Tell(const std::string& message) {
     if (m_message) m_message(message);
+    else if (auto* screen = engine().FindObjectOfType<AdsScreen>(true)) screen->ShowMessage(message);
     else Log::Info("store: ", message);
 }
 
