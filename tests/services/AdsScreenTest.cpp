@@ -20,8 +20,9 @@ protected:
     }
     // Pictures for a person to look at, when asked for.
     void Shot(const char* name) {
-        if (const char* dir = std::getenv("QUENLIT_SHOT_DIR"))
+        if (const char* dir = std::getenv("QUENLIT_SHOT_DIR")) {
             EXPECT_TRUE(engine::Graphics::Of(*engine).CaptureFrame(std::string(dir) + "/" + name + ".png"));
+        }
     }
     AdsScreen* screen = nullptr;
 };
@@ -60,9 +61,9 @@ TEST_F(AdsScreenTest, TheBannerStripShowsWhileWanted) {
 
 TEST_F(AdsScreenTest, ThePlayerConfirmsOrCancelsAPurchase) {
     Present();
-    engine::InstallStoreService(*engine, std::make_unique<engine::StoreStandIn>(
-                                             *engine, engine::StoreScript{.currency = "USD"}, std::filesystem::path{}));
-    engine::AdNetworkOf(*engine);
+    engine::StoreScript dollars;
+    dollars.currency = "USD";
+    engine::InstallStoreService(*engine, std::make_unique<engine::StoreStandIn>(*engine, dollars, std::filesystem::path{}));
     auto* store = dynamic_cast<engine::StoreStandIn*>(&engine::StoreServiceOf(*engine));
     store->SetPresenter(screen);
     StoreManager* manager = StoreManager::Instance();
