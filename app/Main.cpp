@@ -12,6 +12,7 @@
 
 #include "DemoScene.h"
 #include "board/LevelFileCommand.h"
+#include "LevelScene.h"
 #include "ShowcaseScene.h"
 #include "core/Game.h"
 #include "core/HVCipher.h"
@@ -27,6 +28,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
+#include "ui/ScreenPreview.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ struct Options {
     std::vector<Tap> taps;
     std::string adsScript;    // answers of the local advertisement network
     std::string storeScript;  // answers of the local store
+    ui::PreviewOptions preview;
+    std::string level;  // the level the "Level" scene plays
 };
 
 // "X,Y" or "X,Y@FRAME" in logical screen pixels.
@@ -98,6 +102,8 @@ public:
         core::RegisterGame(*m_engine);
         RegisterDemoScene(*m_engine);
         RegisterShowcaseScenes(*m_engine);
+        ui::RegisterPreviewScene(*m_engine, m_opt.preview);
+        RegisterLevelScene(*m_engine, m_opt.level);
         if (!m_engine->LoadScene(m_opt.scene)) {
             std::cerr << "quenlit: no scene named '" << m_opt.scene << "'\n";
             return false;
@@ -272,13 +278,24 @@ int main(int argc, char** argv) {
     app.add_option("--seed", opt.seed, "Seed of the random generator");
     app.add_option("--data-dir", opt.dataDir, "Folder of the player's saved data (default: $XDG_DATA_HOME/quenlit)");
     app.add_option("--assets", opt.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
-    app.add_option("--scene", opt.scene, "Scene to start in (SceneStart, SceneGame, Demo, Showcase0..2)");
+    app.add_option("--scene", opt.scene,
+                   "Scene to start in (SceneStart, SceneGame, Demo, Showcase0..2, Popups with --popup, or Level to "
+                   "play --level with --tap)");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of one frame (the last of --frames, or at --at) and stop");
     app.add_option("--at", at, "Game time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber);
     app.add_option("--ads-script", opt.adsScript, "JSON answers of the local advertisement network")
         ->check(CLI::ExistingFile);
     app.add_option("--store-script", opt.storeScript, "JSON answers of the local store")->check(CLI::ExistingFile);
     app.add_option("--tap", taps, "Tap the logical screen point X,Y (720 by 1280) before frame N: X,Y[@N]");
+    std::string popupNames;
+    for (const std::string& n : ui::PreviewPopups()) popupNames += (popupNames.empty() ? "" : ", ") + n;
+    app.add_option("--popup", opt.preview.popup,
+                   "With --scene Popups: the popup to open over the board display (" + popupNames + ")")
+        ->check(CLI::IsMember(ui::PreviewPopups()));
+    app.add_option("--popup-level", opt.preview.level, "With --scene Popups: the level the screens show (default 12)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--language", opt.preview.language, "With --scene Popups: English or Korean")
+        ->check(CLI::IsMember({"English", "Korean"}));
     board::LevelPrintRequest level;
     bool levelSummaryOnly = false;
     app.add_option("--level", level.level,
@@ -288,7 +305,9 @@ int main(int argc, char** argv) {
     app.add_flag("--level-editor", level.editor, "With --level: read it as the editor does (no move adjustment)");
     CLI11_PARSE(app, argc, argv);
 
-    if (!level.level.empty()) {
+    if (opt.scene == "Level") {
+        opt.level = level.level;
+    } else if (!level.level.empty()) {
         if (!opt.headless) {
             std::cerr << "quenlit: --level runs headless; add --headless\n";
             return 2;

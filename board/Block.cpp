@@ -329,7 +329,9 @@ void Block::BreakBlock(GameObject* particleParent, const ItemTween* itemTween, A
     if (itemTween && animator && !itemTween->m_blockAnimation.empty()) {
         animator->SetEnabled(true);
         animator->Play(itemTween->m_blockAnimation);
-        if (done) After(itemTween->m_blockDuration, std::move(done));
+        // Not one of the piece's own steps: whoever waits on the break hears of its end
+        // even when the piece goes before the animation does.
+        if (done) engine().tweens().DelayedCall(itemTween->m_blockDuration, std::move(done));
         return;
     }
     if (done) done();
@@ -356,7 +358,7 @@ void Block::ChangeToItem(float delay, Action done, bool isSound, bool changeImme
     };
     if (changeImmediate) change();
     Weak<Block> self = this;
-    After(delay, [self, changeImmediate, change, done = std::move(done)] {
+    After(delay, [self, changeImmediate, change] {
         Block* b = self.Get();
         if (!b) return;
         Show(b->m_top.Get(), false);
@@ -364,10 +366,12 @@ void Block::ChangeToItem(float delay, Action done, bool isSound, bool changeImme
         if (!self) return;
         b->m_isMoving = false;
         b->m_willBreak = false;
-        b->After(0.1f, [self, done] {
-            if (Block* bb = self.Get()) bb->m_isItemBreak = false;
-            if (done) done();
-        });
+    });
+    // The end is not one of the piece's own steps: `done` comes whether or not the
+    // piece is still there, since the break pass and the turn wait on it.
+    engine().tweens().DelayedCall(delay + 0.1f, [self, done = std::move(done)] {
+        if (Block* b = self.Get()) b->m_isItemBreak = false;
+        if (done) done();
     });
 }
 
@@ -556,7 +560,8 @@ void Block::SetVisible(bool isVisible) {
 
 bool Block::GetVisible() const {
     const SpriteRenderer* body = m_renderer.Get();
-    return body && body->color.a == 1;
+    // One tolerance for "fully shown" wherever it is asked: a fade may end a hair below 1.
+    return body && body->color.a >= kFullyShownAlpha;
 }
 
 void Block::DestroySpecialPrefab() {

@@ -154,7 +154,9 @@ public:
     void StartBlend();
     void StopBlend();
     void SetVisible(bool isVisible);
+    // Fully shown: the body's alpha is at least kFullyShownAlpha.
     bool GetVisible() const;
+    static constexpr float kFullyShownAlpha = 0.999f;
     void DestroySpecialPrefab();
     engine::GameObject* SetItemParticle(const std::string& particleName);
     void MakeFly(const std::string& flyTemplate);
