@@ -29,6 +29,7 @@ class GameObject;
 class Text;
 class Image;
 class RectTransform;
+class Transform;
 struct Template;
 }  // namespace engine
 
@@ -134,10 +135,14 @@ public:
     std::int64_t m_videoBonusTime = 0;
     void CheckMainFreeCoin();
     void StopCheckMainFreeCoin();
-    // The lucky wheel's day check comes with the wheel; until then it answers at once
-    // with the device clock.
+    // The day check: its first run after each UTC midnight grants the daily free spin
+    // and resets the daily missions; between, it animates the wheel button while a
+    // spin is held and counts down to the next one. Answers at once.
+    engine::Weak<engine::Transform> m_wheelImage, m_wheelInImage;
+    std::int64_t m_dailySpinTime = 0, m_remainTime = 0;
+    std::int64_t m_dailyMissionTime = 0, m_remainMissionTime = 0;
     void CheckMainWheel(std::function<void(bool success, engine::UtcClock::TimePoint now)> done);
-    void StopCheckMainWheel() {}
+    void StopCheckMainWheel();
     // Opens an address in the desktop browser through the platform layer.
     void OpenUrl(const std::string& url);
 

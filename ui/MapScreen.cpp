@@ -21,6 +21,7 @@
 #include "services/AdsStoreLink.h"
 #include "services/ServiceEvents.h"
 #include "ui/PopupCommon.h"
+#include "ui/PopupCheckInBonus.h"
 #include "ui/PopupController.h"
 #include "ui/RewardVideo.h"
 
@@ -215,7 +216,8 @@ void CanvasMapUi::ShowMemberShipBonus(bool success, TimePoint now) {
     const std::int64_t left = GameData::ParseTime(data.MemberShipBonusTime()) - CurrentTime(success, now);
     PopupController* popups = Popups();
     if (left > 0) {
-        Step("end: membership bonus not due");
+        // A member whose bonus is not due yet still gets the day's check-in.
+        ShowDailyBonus();
         return;
     }
     if (!popups || !popups->m_popupMemberShipBonus) {
@@ -235,7 +237,16 @@ void CanvasMapUi::ShowDailyBonus() {
         return;
     }
     Step("check-in");
-    popups->m_popupCheckInBonus->SetActive(true);
+    PopupCheckInBonus* popup = PopupController::Open<PopupCheckInBonus>(popups->m_popupCheckInBonus);
+    if (!popup) {
+        popups->m_popupCheckInBonus->SetActive(false);
+        ShowEvents();
+        return;
+    }
+    const engine::Weak<CanvasMapUi> self(this);
+    popup->m_callback = [self] {
+        if (self) self->ShowEvents();
+    };
 }
 
 void CanvasMapUi::ShowEvents() {

@@ -28,6 +28,7 @@
 #include "ui/PopupCommon.h"
 #include "ui/PopupController.h"
 #include "ui/PopupGetFreeCoin.h"
+#include "ui/RewardRules.h"
 #include "ui/RewardVideo.h"
 #include "ui/Terms.h"
 
@@ -200,9 +201,67 @@ void ObjectManager::CheckMainFreeCoin() {
 
 void ObjectManager::StopCheckMainFreeCoin() { StopCoroutine("coRemainTimer"); }
 
-void ObjectManager::CheckMainWheel(std::function<void(bool success, engine::UtcClock::TimePoint now)> done) {
-    if (done) done(true, engine().utc().Now());
+namespace {
+
+void AnimateWheelButton(ObjectManager& root, bool on) {
+    for (engine::Transform* t : {root.m_wheelImage.Get(), root.m_wheelInImage.Get()})
+        if (t) root.engine().tweens().Kill(t, true);
+    if (!on) return;
+    if (engine::Transform* t = root.m_wheelImage.Get())
+        engine::DOScale(*t, 1.05f, 0.5f).SetLoops(-1, engine::tween::LoopType::Yoyo);
+    if (engine::Transform* t = root.m_wheelInImage.Get())
+        engine::DOLocalRotate(*t, {0, 0, -360}, 1).SetLoops(-1, engine::tween::LoopType::Restart)
+            .SetEase(engine::tween::Ease::Linear);
 }
+
+}  // namespace
+
+void ObjectManager::CheckMainWheel(std::function<void(bool success, engine::UtcClock::TimePoint now)> done) {
+    const engine::Weak<ObjectManager> self(this);
+    Static::NowUtcTime([self, done](bool success, engine::UtcClock::TimePoint utc) {
+        if (self && success) {
+            ObjectManager& r = *self;
+            GameData& data = *GameData::Instance();
+            const std::int64_t now = Static::NowTime(utc);
+            r.m_dailySpinTime = GameData::ParseTime(data.DailySpinTime());
+            const ui::rewards::SpinDay spin = ui::rewards::DailySpin(data.FreeSpinCount(), r.m_dailySpinTime, now);
+            r.m_remainTime = ui::rewards::SecondsLeft(spin.day.nextDue, now);
+            if (spin.day.due) {
+                data.SetFreeSpinCount(spin.freeSpins);
+                data.SetDailySpinTime(std::to_string(spin.day.nextDue));
+                r.m_dailySpinTime = spin.day.nextDue;
+                r.StopCheckMainWheel();
+                AnimateWheelButton(r, true);
+            } else {
+                AnimateWheelButton(r, data.FreeSpinCount() >= 1);
+                r.StopCheckMainWheel();
+                r.StartCoroutine("coRemainWheelTimer", [](engine::Weak<ObjectManager> me) -> engine::Routine {
+                    // From the clock at each tick, so a clock that jumps ahead loses no spin.
+                    while (me) {
+                        me->m_remainTime = ui::rewards::SecondsLeft(me->m_dailySpinTime, Static::NowTime());
+                        if (me->m_remainTime <= 0) {
+                            AnimateWheelButton(*me, true);
+                            co_return;
+                        }
+                        co_await engine::WaitSecondsRealtime{1};
+                    }
+                }(self));
+            }
+            // The daily missions start again on the same day boundary.
+            r.m_dailyMissionTime = GameData::ParseTime(data.DailyMissionTime());
+            const ui::rewards::DayStep missions = ui::rewards::CheckDay(r.m_dailyMissionTime, now);
+            if (missions.due) {
+                data.ResetDailyMission();
+                data.SetDailyMissionTime(std::to_string(missions.nextDue));
+                r.m_dailyMissionTime = missions.nextDue;
+            }
+            r.m_remainMissionTime = ui::rewards::SecondsLeft(r.m_dailyMissionTime, now);
+        }
+        if (done) done(success, utc);
+    });
+}
+
+void ObjectManager::StopCheckMainWheel() { StopCoroutine("coRemainWheelTimer"); }
 
 // ---- share, pages ---------------------------------------------------------------------
 

@@ -1,34 +1,53 @@
 #pragma once
-// The coin-reward popup through which coin rewards are paid: it shows the amount and
-// adds it to the player's coins, once, when taken (or when closed, so a reward the
-// player was promised is never lost).
+// The coin-reward popup through which coin rewards are paid: coins fly to the coin
+// counter and each pays its share as it lands, so the balance grows with them; the
+// shares add up to the whole amount. A tap pays what is still in the air at once, and
+// a popup that goes before its coins land (back key, scene change) pays the rest then:
+// nothing earned is lost and nothing is paid twice. Amounts are clamped before paying.
 #include <functional>
+#include <vector>
 
+#include "engine/Audio.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "ui/PopupCommon.h"
 
 namespace engine {
+class RectTransform;
 class Text;
-}
+}  // namespace engine
 
 namespace ui {
 
 class PopupGetFreeCoin : public PopupCommon {
 public:
     static constexpr const char* kTemplate = "PopupGetFreeCoin";
-    int m_giveCoin = 0;
+    int m_giveCoin = 100;
     std::function<void()> m_callback;
-    engine::Weak<engine::Text> m_textCoin;
+    engine::Weak<engine::Text> m_textCoin;    // the balance
+    engine::Weak<engine::Text> m_textAmount;  // "+{0}" of the reward
+    std::vector<engine::Weak<engine::RectTransform>> m_coins;
+    engine::Weak<engine::RectTransform> m_endPoint;
+    float m_flyDelay = 0.1f;
+    engine::Vec2 m_sizeDelta{40, 40};
+    float m_openDelay = 0.35f;  // the opening animation before the coins leave
+    engine::ClipRef m_audioFreeCoinStart, m_audioFreeCoinEnd;
 
+    void SetCallback(std::function<void()> callback) { m_callback = std::move(callback); }
+    // The tap: pays the coins still in the air and closes.
     void OnGetCoin();
+    int paid() const { return m_paidSoFar; }
 
 protected:
     void Start() override;
     void OnDestroy() override;
 
 private:
-    void Pay();
-    bool m_paid = false;
+    void Land(int share);
+    void Finish(bool close);
+    void PayRest();
+    int m_paidSoFar = 0;
+    bool m_finished = false;
 };
 
 void BuildPopupGetFreeCoin(engine::GameObject& root);

@@ -19,6 +19,9 @@
 #include "ui/PopupController.h"
 #include "ui/PopupFreeItem.h"
 #include "ui/PopupGetFreeCoin.h"
+#include "ui/PopupCheckInBonus.h"
+#include "ui/PopupLuckyWheel.h"
+#include "ui/RewardPopups.h"
 #include "ui/PopupMissionGoal.h"
 #include "ui/PopupNotices.h"
 #include "ui/PopupSetting.h"
@@ -76,6 +79,7 @@ void RegisterScreens(engine::Engine& e) {
     Add(e, PopupSetting::kTemplateInGame, [](engine::GameObject& r) { BuildPopupSetting(r, true); });
     Add(e, PopupExit::kTemplate, BuildPopupExit);
     Add(e, PopupGetFreeCoin::kTemplate, BuildPopupGetFreeCoin);
+    RegisterRewardPopups(e);
     Add(e, CanvasGame::kTemplate, BuildCanvasGame);
     Add(e, "CanvasSwitch", BuildCanvasSwitch);
     for (engine::Template& t : TutorialTemplates()) e.RegisterTemplate(std::move(t));
@@ -109,6 +113,9 @@ PopupController* BuildPopupController(engine::Engine& e, engine::GameObject* can
         {&c->m_popupTutorial, PopupTutorial::kTemplate},
         {&c->m_popup5Move, Popup5Move::kTemplate},
         {&c->m_popupGetFreeCoin, PopupGetFreeCoin::kTemplate},
+        {&c->m_popupCheckInBonus, PopupCheckInBonus::kTemplate},
+        {&c->m_popupLuckyWheel, PopupLuckyWheel::kTemplate},
+        {&c->m_popupBonus, PopupSpinReward::kTemplate},
         {&c->m_popupCompleteMission, PopupMissionComplete::kTemplate},
         {&c->m_popupShare, PopupShare::kTemplate},
         {&c->m_popupFreeItem, PopupFreeItem::kTemplate},

@@ -1,0 +1,15 @@
+#include "ui/RewardPopups.h"
+
+#include "engine/Engine.h"
+#include "ui/PopupCheckInBonus.h"
+#include "ui/PopupLuckyWheel.h"
+
+namespace ui {
+
+void RegisterRewardPopups(engine::Engine& e) {
+    e.RegisterTemplate(engine::Template{PopupCheckInBonus::kTemplate, BuildPopupCheckInBonus});
+    e.RegisterTemplate(engine::Template{PopupLuckyWheel::kTemplate, BuildPopupLuckyWheel});
+    e.RegisterTemplate(engine::Template{PopupSpinReward::kTemplate, BuildPopupSpinReward});
+}
+
+}  // namespace ui
