@@ -197,6 +197,9 @@ TEST_F(LevelWalk, WinThenLoseThroughTheScreens) {
     EXPECT_EQ(rules.m_limitMoveCount, limit + 5);
     EXPECT_EQ(PopupOf(Popups().m_popupContinue), nullptr);
     const int failedBefore = Board().m_failedShownCount;
+    // The five bought moves are counted above; one of them is enough to run out again,
+    // so the decline below does not hang on how lucky the board's refills are.
+    rules.m_limitMoveCount = rules.m_moveCount + 1;
 
     // Out of moves again: this time the offer is declined.
     ASSERT_TRUE(WaitFor([this, failedBefore] { return InputOpen() || Board().m_failedShownCount > failedBefore; }, 20));
