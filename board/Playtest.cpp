@@ -202,6 +202,13 @@ private:
         state << " (locked " << m_board->m_isDraging << ", turn running " << m_board->m_isRunningCoroutine
               << ", shuffling " << m_board->m_isShuffling << ", bonus " << m_board->m_isLastPang << ", moves "
               << rules.m_moveCount << "/" << rules.m_limitMoveCount << ")";
+        // The pieces that keep the turn from resting.
+        for (int y = 0; y < m_board->m_boardSizeV; ++y)
+            for (int x = 0; x < m_board->m_boardSizeH; ++x)
+                if (const Block* b = m_board->BlockAt({static_cast<float>(x), static_cast<float>(y)});
+                    b && (b->m_isMoving || b->m_willBreak))
+                    state << " " << x << "," << y << (b->m_isMoving ? " moving" : "") << (b->m_willBreak ? " marked" : "")
+                          << " kind " << static_cast<int>(b->m_blockType) << ";";
         m_result.fault += state.str();
         m_result.longestTurn = std::max(m_result.longestTurn, m_engine->time().time - since);
         Finish();
