@@ -26,8 +26,9 @@ TEST_F(SoakTest, SameLevelSeedAndTapsSameBoardAfterEveryRest) {
     EXPECT_EQ(first, second);
     // The stored value pins the rules down: a change to the tap, the break, the falls,
     // the refill, the specials or the random draws shows here. Update it only for an
-    // intended change (it moved when the real specials replaced their stand-ins).
-    EXPECT_EQ(first.back(), 0xbcdb2ce94e21aa6du) << std::hex << first.back();
+    // intended change (it moved when the real specials replaced their stand-ins, and
+    // again with the fall that starts during a landing bounce).
+    EXPECT_EQ(first.back(), 0x4221eb2933817133u) << std::hex << first.back();
 }
 
 TEST_F(SoakTest, ATurnTakesGameTimeAndCountsItsMove) {
