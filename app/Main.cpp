@@ -12,6 +12,7 @@
 
 #include "DemoScene.h"
 #include "board/LevelFileCommand.h"
+#include "LevelScene.h"
 #include "ShowcaseScene.h"
 #include "core/Game.h"
 #include "core/HVCipher.h"
@@ -44,6 +45,7 @@ struct Options {
     std::string screenshot;
     std::optional<double> at;
     std::vector<Tap> taps;
+    std::string level;  // the level the "Level" scene plays
 };
 
 // "X,Y" or "X,Y@FRAME" in logical screen pixels.
@@ -93,6 +95,7 @@ public:
         core::RegisterGame(*m_engine);
         RegisterDemoScene(*m_engine);
         RegisterShowcaseScenes(*m_engine);
+        RegisterLevelScene(*m_engine, m_opt.level);
         if (!m_engine->LoadScene(m_opt.scene)) {
             std::cerr << "quenlit: no scene named '" << m_opt.scene << "'\n";
             return false;
@@ -245,7 +248,8 @@ int main(int argc, char** argv) {
     app.add_option("--seed", opt.seed, "Seed of the random generator");
     app.add_option("--data-dir", opt.dataDir, "Folder of the player's saved data (default: $XDG_DATA_HOME/quenlit)");
     app.add_option("--assets", opt.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
-    app.add_option("--scene", opt.scene, "Scene to start in (the game's, or Demo)");
+    app.add_option("--scene", opt.scene,
+                   "Scene to start in (the game's, Demo, Showcase0-2, or Level to play --level with --tap)");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of one frame (the last of --frames, or at --at) and stop");
     app.add_option("--at", at, "Game time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber);
     app.add_option("--tap", taps, "Tap the logical screen point X,Y (720 by 1280) before frame N: X,Y[@N]");
@@ -258,7 +262,9 @@ int main(int argc, char** argv) {
     app.add_flag("--level-editor", level.editor, "With --level: read it as the editor does (no move adjustment)");
     CLI11_PARSE(app, argc, argv);
 
-    if (!level.level.empty()) {
+    if (opt.scene == "Level") {
+        opt.level = level.level;
+    } else if (!level.level.empty()) {
         if (!opt.headless) {
             std::cerr << "quenlit: --level runs headless; add --headless\n";
             return 2;

@@ -135,6 +135,9 @@ float Block::MoveNext(const engine::tween::Curve& animCurve, const engine::tween
                       float endMoveTime, float viewSize) {
     if (m_isMoving) return 0;
     m_isMoving = true;
+    // A landing bounce still running is relative to the cell the piece left: left to
+    // run beside the new fall, it would pull the piece back there after the fall ends.
+    m_landBounce.Kill(false);
 
     auto land = [this] {
         m_isMoving = false;
@@ -186,10 +189,10 @@ float Block::MoveNext(const engine::tween::Curve& animCurve, const engine::tween
     seq.OnComplete([self, bounce, endCurve, endMoveTime, land] {
         Block* b = self.Get();
         if (!b) return;
-        engine::DOLocalMove(b->gameObject()->transform(), Vec3{bounce.x, bounce.y, 0}, endMoveTime)
-            .SetRelative()
-            .SetLoops(2, engine::tween::LoopType::Yoyo)
-            .SetEase(endCurve);
+        b->m_landBounce = engine::DOLocalMove(b->gameObject()->transform(), Vec3{bounce.x, bounce.y, 0}, endMoveTime)
+                              .SetRelative()
+                              .SetLoops(2, engine::tween::LoopType::Yoyo)
+                              .SetEase(endCurve);
         land();
         PlayClip(&core::FxManager::m_endMoveBlock, 0.2f);
     });
@@ -329,7 +332,9 @@ void Block::BreakBlock(GameObject* particleParent, const ItemTween* itemTween, A
     if (itemTween && animator && !itemTween->m_blockAnimation.empty()) {
         animator->SetEnabled(true);
         animator->Play(itemTween->m_blockAnimation);
-        if (done) After(itemTween->m_blockDuration, std::move(done));
+        // Not one of the piece's own steps: whoever waits on the break hears of its end
+        // even when the piece goes before the animation does.
+        if (done) engine().tweens().DelayedCall(itemTween->m_blockDuration, std::move(done));
         return;
     }
     if (done) done();
@@ -356,7 +361,7 @@ void Block::ChangeToItem(float delay, Action done, bool isSound, bool changeImme
     };
     if (changeImmediate) change();
     Weak<Block> self = this;
-    After(delay, [self, changeImmediate, change, done = std::move(done)] {
+    After(delay, [self, changeImmediate, change] {
         Block* b = self.Get();
         if (!b) return;
         Show(b->m_top.Get(), false);
@@ -364,10 +369,12 @@ void Block::ChangeToItem(float delay, Action done, bool isSound, bool changeImme
         if (!self) return;
         b->m_isMoving = false;
         b->m_willBreak = false;
-        b->After(0.1f, [self, done] {
-            if (Block* bb = self.Get()) bb->m_isItemBreak = false;
-            if (done) done();
-        });
+    });
+    // The end is not one of the piece's own steps: `done` comes whether or not the
+    // piece is still there, since the break pass and the turn wait on it.
+    engine().tweens().DelayedCall(delay + 0.1f, [self, done = std::move(done)] {
+        if (Block* b = self.Get()) b->m_isItemBreak = false;
+        if (done) done();
     });
 }
 
@@ -556,7 +563,8 @@ void Block::SetVisible(bool isVisible) {
 
 bool Block::GetVisible() const {
     const SpriteRenderer* body = m_renderer.Get();
-    return body && body->color.a == 1;
+    // One tolerance for "fully shown" wherever it is asked: a fade may end a hair below 1.
+    return body && body->color.a >= kFullyShownAlpha;
 }
 
 void Block::DestroySpecialPrefab() {

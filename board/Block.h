@@ -106,6 +106,8 @@ public:
     bool m_isChanged = false;
     // The piece's running move sequences and change delays, stopped by Reset.
     std::vector<engine::tween::Tween> m_seqIds;
+    // The bounce of the last landing; a new fall stops it.
+    engine::tween::Tween m_landBounce;
     std::string m_prefabBreakParticleName = "Fx/BlockBreak_{0}";
     std::string m_prefabLineHParticle;
     std::string m_prefabLineVParticle;
@@ -154,7 +156,9 @@ public:
     void StartBlend();
     void StopBlend();
     void SetVisible(bool isVisible);
+    // Fully shown: the body's alpha is at least kFullyShownAlpha.
     bool GetVisible() const;
+    static constexpr float kFullyShownAlpha = 0.999f;
     void DestroySpecialPrefab();
     engine::GameObject* SetItemParticle(const std::string& particleName);
     void MakeFly(const std::string& flyTemplate);

@@ -55,11 +55,9 @@ void PuzzleManager::SetTouchHandlers(bool isEnable) {
     });
 }
 
-// The tap, the boosters and the editor's painting bring these handlers their work.
-void PuzzleManager::OnTouchStart(const engine::Gesture&) {}
-void PuzzleManager::OnTouchUp(const engine::Gesture&) {}
+// The editor's painting brings these two handlers their work; the touch start and
+// drag are the tap's (clearing/), the release the boosters' (specials/).
 void PuzzleManager::OnDragStart(const engine::Gesture&) {}
-void PuzzleManager::OnDrag(const engine::Gesture&) {}
 void PuzzleManager::OnDragEnd(const engine::Gesture&) {}
 
 void PuzzleManager::DoKillAll() {

@@ -17,7 +17,10 @@
 #include "board/ItemTween.h"
 #include "board/Obstacle.h"
 #include "board/Tile.h"
+#include "clearing/FallRules.h"
+#include "clearing/GroupRules.h"
 #include "engine/Component.h"
+#include "engine/Coroutine.h"
 #include "engine/Object.h"
 #include "engine/Result.h"
 #include "engine/tween/Ease.h"
@@ -240,12 +243,101 @@ public:
     void RemoveObstacle(const Obstacle* obstacle, int obstacleId);
     void SetCanvasEditor(bool isReset);
 
-    // ---- touch handlers (their bodies come with the tap and the editor tools)
+    // ---- touch handlers: start and drag highlight a group (clearing/), the release
+    // is offered to the boosters first (specials/), the drag start and end belong to
+    // the editor's tools
     void OnTouchStart(const engine::Gesture& touch);
     void OnTouchUp(const engine::Gesture& touch);
     void OnDragStart(const engine::Gesture& touch);
     void OnDrag(const engine::Gesture& touch);
     void OnDragEnd(const engine::Gesture& touch);
+
+    // ==== the tap (clearing/PuzzleManager_Tap.cpp) ======================================
+    void BlockTouchDown(const engine::Gesture& touch);
+    void BlockTouchUp(const engine::Gesture& touch);
+    bool IsSameBlock(Vec2 pos, int index) const;
+    static BlockType MixBlockType(BlockType type1, BlockType type2) { return clearing::MixBlockType(type1, type2); }
+    // The one-colour search over m_dumpBlocks (marks left in it).
+    std::vector<Vec2> SameBlockCount(Vec2 pos);
+    // The group rules' picture of the current map.
+    clearing::GroupBoard MakeGroupBoard() const;
+
+    // ==== the break pass (clearing/PuzzleManager_Break.cpp) =============================
+    // Fires, clears and builds what the move marked; the seconds the turn waits.
+    float DeleteBlocks(bool isFirst);
+    void BreakBlock(Vec2 pos);
+    void BreakSideBlock(Vec2 pos, float delay, bool noCheckSidBlock);
+    bool IsBlockOverImage(Vec2 pos) const;
+    bool IsShouldBreakMatch(Vec2 pos) const;
+    bool IsChangeBlock(Vec2 pos) const;
+    bool IsShouldBreakSide(Vec2 pos) const;
+    // A broken piece leaves its cell (a big block: every cell, with its box's burst),
+    // unless the cell holds another piece than `expected` by now (null: any).
+    void ClearBrokenCell(Vec2 pos, Block* expected);
+
+    // ==== falls (clearing/PuzzleManager_Fall.cpp) =======================================
+    // The fall rules' picture of the current map, with its fixed and break lists.
+    clearing::FallBoard MakeFallBoard() const;
+    // The portal exits of the current map with the entrance each one is fed by.
+    std::vector<clearing::PortalLink> PortalLinks() const;
+    // The settle test: true while something can still be spawned, passed or moved.
+    bool IsAddNewBlock(const std::vector<engine::Weak<Tile>>& startTiles);
+    // Plans every loose piece and big block; true when a path was planned.
+    bool RePlaceBlock(bool isFirst);
+    // Plays the orders of the fall rules on the scene, in order.
+    void ApplyFallOrders(const std::vector<clearing::FallOrder>& orders);
+
+    // ==== refill (clearing/PuzzleManager_Refill.cpp) ====================================
+    bool AddNewBlocks(const std::vector<engine::Weak<Tile>>& startTiles, bool isFirst);
+    bool MovePortal(Vec2 checker, float delay, int portalIndex);
+
+    // ==== the turn loop and the shuffle (board/PuzzleManager_Turn.cpp) ==================
+    // Starts a run of the turn sequence "MovingBlock". One run at a time: a start asked
+    // for while a run is active makes that run break and settle once more.
+    void MovingBlock(bool isCheckDoSomeBlock);
+    engine::Routine Wait(float delay);
+    float MoveBlocks();
+    void MoveHole(Vec2 checker, Tile* curTile);
+    void ShuffleBlocks();
+    void GetBubbleAnimation(Vec2 pos, std::function<void()> done);
+    // The Start tiles of the current map in row order.
+    std::vector<engine::Weak<Tile>> StartTiles() const;
+    // The board is at rest: no run of the turn sequence and no shuffle under way.
+    // (The end-of-turn obstacle step between the two runs of a move counts as under way.)
+    bool IsResting() const {
+        return !m_isRunningCoroutine && !m_isShuffling && !m_isMoveRequested && !m_isDoSomeBlocks;
+    }
+    // Decide on moves after a rest (what the end of a rest does after its end checks):
+    // open the board with a hint when a group exists, else shuffle.
+    void DecideOnMoves(bool afterEndEvent);
+
+    // ==== subsystem 4: specials, per-cell hit, missions (specials/) =====================
+    float CheckItem(Vec2 pos, float delay);
+    void DeleteItemBlockFunc(Vec2 pos, bool checkStar, float delayTime, bool isItemBreak, bool noCheckSidBlock,
+                             int comboCount);
+    void CheckMissionCount(float delay, int obsId, Vec3 pos, int decrease, const std::string& sprite);
+    void DoSomeObstacle(const std::vector<int>& spreadBlockNums, const std::vector<int>& spreadBlockNumsHp,
+                        const std::vector<int>& spreadTileNums, const std::vector<int>& spreadTileNumsHp);
+    void SetScore(Vec2 pos, int score, int color);
+    void ShakeScreen(float delay, std::function<void()> done);
+
+    // ==== level flow: move availability, hints, end of level (board/) ===================
+    bool ShuffleCheck();
+    void MakeDumpBlocks();
+    bool CheckShuffleMatch(Vec2 pos);
+    void SetBlockItemPattern();
+    engine::Routine MatchingHint(int randNum);
+    engine::Routine StartArrow();
+    void ShowPopupFailed();
+    void LastPang();
+    void MoveNextMap();
+    // After the continue offer was taken: the board opens again, and a board left with
+    // no move (the level failed on its fifth shuffle) is shuffled at once.
+    void SetContinue();
+    // The shuffle notice: `done` when it has been shown.
+    void ShowShufflingNotice(std::function<void()> done);
+    // How often the failure step was reached (read by tests and tools).
+    int m_failedShownCount = 0;
 
     // ==== level file: reader and writer (board/PuzzleManager_Level.cpp) ================
     // What the level reader needs of the game-scene root and of the editor canvas, which
@@ -292,6 +384,16 @@ protected:
     void Start() override;
 
 private:
+    engine::Routine MovingBlockRun();
+    void TurnSnapshot(std::vector<int>& blockNums, std::vector<int>& blockHps, std::vector<int>& tileNums,
+                      std::vector<int>& tileHps) const;
+    void ClearMarksAtRest();
+    bool RunEndChecks();
+    void GoalExit(Vec2 pos);
+    void BigBlockExit(Vec2 origin, Vec2 leading);
+    void MakeSpecial(Block& special, float& wait);
+    void Unhighlight(const std::vector<engine::Weak<Block>>& pieces);
+    void StopIdleHints();
     void DestroyMapObjects(int mapIndex);
     void RegisterGoal(int mapIndex, int id, engine::LifeRef holder, const Obstacle* layer);
     bool IsUsable(Vec2 pos) const;
@@ -300,6 +402,7 @@ private:
     Grid<Tile> m_placeholderTiles;
     Grid<Block> m_placeholderBlocks;
     bool m_touchBound = false;
+    bool m_isMoveRequested = false;
     std::uint64_t m_touchListener = 0;
 };
 

@@ -160,6 +160,49 @@ TEST_F(BlockTest, BreakBlockWaitsForTheBreakAnimationUnlessEffectsAreOff) {
     EXPECT_EQ(done, 2) << "at once, without sound or effect";
 }
 
+TEST_F(BlockTest, AFallStartedDuringTheLandingBounceEndsOnItsCell) {
+    Block* b = Piece(3, 5, 1);
+    auto fall = [&](int y) {
+        b->SetMovePath({VectorGravity(board->GetTilePos(Cell(3, y)), Cell(3, y), GravityType::Down)});
+        b->MoveNext(board->m_blockCurve, board->m_blockEndCurve, board->m_endMovePos, board->m_endMoveTime,
+                    board->m_viewSize);
+    };
+    fall(4);
+    engine.RunSeconds(0.17f);  // landed, bouncing
+    ASSERT_FALSE(b->m_isMoving);
+    fall(3);
+    engine.RunSeconds(0.6f);
+    EXPECT_NEAR(b->transform().localPosition().y, board->GetTilePos(Cell(3, 3)).y, 1e-4)
+        << "the first landing's bounce pulled the piece back";
+}
+
+// The break pass and the turn wait on these two: a done that never comes is a turn
+// that never rests, so it comes also when the piece is gone first.
+TEST_F(BlockTest, DoneComesEvenWhenThePieceGoesFirst) {
+    struct Row {
+        const char* name;
+        float destroyAfter;
+    };
+    for (const Row& r : {Row{"change, gone before its look changes", 0.02f}, Row{"change, gone after it", 0.1f}}) {
+        Block* b = Piece(3, 3, 2);
+        b->m_willBlockType = BlockType::Bomb;
+        int done = 0;
+        b->ChangeToItem(0.07f, [&] { ++done; }, false, false, false, 0, nullptr);
+        engine.RunSeconds(r.destroyAfter);
+        engine.DestroyImmediate(b->gameObject());
+        board->SetBlockAt(Cell(3, 3), nullptr);
+        engine.RunSeconds(0.3f);
+        EXPECT_EQ(done, 1) << r.name;
+    }
+    Block* b = Piece(3, 3, 2);
+    int done = 0;
+    b->BreakBlock(board->m_particleParent.Get(), &board->m_itemTween, [&] { ++done; });
+    engine.RunSeconds(0.05f);
+    engine.DestroyImmediate(b->gameObject());
+    engine.RunSeconds(0.3f);
+    EXPECT_EQ(done, 1) << "break animation, gone while it plays";
+}
+
 TEST_F(BlockTest, AMergingGroupSharesThePaintMark) {
     Block* target = Piece(1, 1, 2);
     Block* a = Piece(2, 1, 2);
