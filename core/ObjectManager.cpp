@@ -105,6 +105,16 @@ void ObjectManager::Start() {
     }
     LoadMoveAdjustments();
     if (board::PuzzleManager* board = board::PuzzleManager::Instance()) {
+        // What the level flow asks of the root; the other entries come with their
+        // subsystems (analytics, attribution, achievements, the random booster).
+        engine::Weak<ObjectManager> self(this);
+        board->m_flow.root.life = Life();
+        board->m_flow.root.sendResult = [self](int level, int score, int moves, int remain, const std::string& result) {
+            if (self) self->SendResult(level, score, moves, remain, result);
+        };
+        board->m_flow.root.playGameMusic = [] {
+            if (auto* bgm = BgmManager::Instance()) bgm->PlayBgm(bgm->m_bgm2);
+        };
         board->m_levelLinks.m_moveModifiedList = m_moveModifiedList;
         board->m_levelLinks.m_obsLineId = m_obsLineId;
         board->m_levelLinks.m_obsBombId = m_obsBombId;
@@ -241,14 +251,8 @@ void ObjectManager::ForwardToGame(bool useBooster) {
 void ObjectManager::StartLevel(bool useBooster) {
     board::PuzzleManager* board = board::PuzzleManager::Instance();
     if (!board) return;
-    // The level flow's level start takes over here once it lands; until then the
-    // level is read and its maps shown.
-    (void)useBooster;
-    if (auto loaded = board->LoadData(); !loaded) {
-        engine::Log::Error("level ", Static::Instance()->s_currentLevel, " cannot start: ", loaded.error());
-        return;
-    }
-    board->ActiveMapObjects(true);
+    if (auto started = board->StartGame(useBooster); !started)
+        engine::Log::Error("level ", Static::Instance()->s_currentLevel, " cannot start: ", started.error());
 }
 
 }  // namespace core
