@@ -18,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
 #include "ui/PopupController.h"
+#include "ui/PopupCheckInBonus.h"
+#include "ui/PopupController.h"
 #include "ui/WorldMap.h"
 
 namespace map_test {
@@ -53,6 +55,17 @@ protected:
         TapOn(&play->gameObject());
         Seconds(1.6f);
         ASSERT_EQ(Title(), nullptr);
+        TakeCheckIn();
+    }
+    // A new player's day opens the check-in after Play: taken and closed, as a player would.
+    void TakeCheckIn() {
+        ui::PopupController* c = ui::PopupController::Instance();
+        auto* checkIn = c ? ui::PopupController::Shown<ui::PopupCheckInBonus>(c->m_popupCheckInBonus) : nullptr;
+        if (!checkIn) return;
+        TapOn(checkIn->m_getButton->gameObject());
+        Seconds(1.6f);
+        TapOn(checkIn->m_button->gameObject());
+        Seconds(0.5f);
     }
     void Seconds(float s) { e.RunSeconds(s); }
 

@@ -66,7 +66,7 @@ TEST(MapSaleDates, EightDigitDatesEndAtTheirMidnight) {
 TEST_F(MapScene, CountersShowTheStoredValuesAndFollowEverySave) {
     e.store().SetString(Static::kCoinCount, core::HVCipher::EncryptXOR("321").value());
     e.store().SetString(Static::ItemCountKey(5), core::HVCipher::EncryptXOR("4").value());
-    Load();
+    Load(false);  // under the title, before any daily reward
     EXPECT_EQ(Root().m_textCoin->text(), "321");
     EXPECT_EQ(Root().m_textItem5Count->text(), "4");
     EXPECT_EQ(Root().m_textGetStarCount->text(), "0/5");
@@ -167,7 +167,7 @@ TEST_F(MapScene, ThePrivacyPageOpensOnlyOverHttps) {
     EXPECT_EQ(browser.opened().size(), 1u);
 }
 
-TEST_F(MapScene, TheChainRunsOnceFromTheTitleAndSkipsOffersNotBuiltYet) {
+TEST_F(MapScene, TheChainRunsOnceFromTheTitleThroughTheCheckIn) {
     Load(false);
     auto* chain = Root().m_canvasMap->GetComponent<ui::CanvasMapUi>();
     ASSERT_NE(chain, nullptr);
@@ -181,7 +181,9 @@ TEST_F(MapScene, TheChainRunsOnceFromTheTitleAndSkipsOffersNotBuiltYet) {
     EXPECT_NE(Title(), nullptr) << "the title fades for a second and a half";
     Seconds(0.6f);
     EXPECT_EQ(Title(), nullptr);
-    EXPECT_EQ(chain->lastStep(), "end");
+    EXPECT_EQ(chain->lastStep(), "check-in") << "a new player's day is due";
+    TakeCheckIn();
+    EXPECT_EQ(chain->lastStep(), "end") << "closing the check-in goes on with the chain";
 
     // A return from a level refreshes the countdowns but runs no chain.
     Root().m_canvasMap->SetActive(false);

@@ -124,10 +124,18 @@ TEST_F(PlayLoop, TitleMapLevelOneWinAndBackToTheMap) {
     ui::PopupController& popups = *ui::PopupController::Instance();
     core::Static& st = *core::Static::Instance();
     EXPECT_EQ(st.s_bestLevel, 1);
+    const int coinsAtStart = st.s_coinCount;
 
     e.RunSeconds(0.5f);
     ASSERT_TRUE(TapOn(Find(PopupOf(popups.m_popupMainImage), "ButtonPlay")));
     ASSERT_TRUE(WaitFor([&] { return !popups.m_popupMainImage->activeSelf(); }, 5));
+    // A new player's first day: the check-in comes after Play; taken, then closed.
+    ASSERT_TRUE(WaitFor([&] { return popups.m_popupCheckInBonus->activeSelf(); }, 3));
+    ASSERT_TRUE(TapOn(Find(PopupOf(popups.m_popupCheckInBonus), "ButtonGet")));
+    e.RunSeconds(1.6f);
+    ASSERT_TRUE(TapOn(Find(PopupOf(popups.m_popupCheckInBonus), "ButtonClose")));
+    ASSERT_TRUE(WaitFor([&] { return !popups.m_popupCheckInBonus->activeSelf(); }, 2));
+    EXPECT_EQ(st.s_coinCount, coinsAtStart + 100) << "day 1 paid";
     ASSERT_TRUE(WaitFor([&] { return Cell(1) != nullptr; }, 2)) << "the current group opens by itself";
     e.RunSeconds(0.5f);
     Picture("map_before.png");

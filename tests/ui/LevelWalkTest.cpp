@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/GameUi.h"
+#include "ui/PopupCheckInBonus.h"
 #include "ui/PopupController.h"
 #include "ui/WorldMap.h"
 
@@ -127,6 +128,13 @@ protected:
         if (GameObject* title = PopupOf(Popups().m_popupMainImage)) {
             ASSERT_TRUE(TapButton(title, "ButtonPlay"));
             Seconds(1.6f);
+        }
+        // A new player's day opens the check-in: taken and closed as a player would.
+        if (auto* checkIn = ui::PopupController::Shown<ui::PopupCheckInBonus>(Popups().m_popupCheckInBonus)) {
+            ASSERT_TRUE(TapButton(checkIn->gameObject(), "ButtonGet"));
+            Seconds(1.6f);
+            ASSERT_TRUE(TapButton(checkIn->gameObject(), "ButtonClose"));
+            Seconds(0.5f);
         }
         ui::ScrollViewAdapterLevelTop* map = ui::ScrollViewAdapterLevelTop::Instance();
         ASSERT_NE(map, nullptr);
