@@ -259,16 +259,16 @@ void BuildPopupCheckInBonus(engine::GameObject& root) {
     }
 
     // Counters: the fly targets.
-    engine::GameObject* bar = look::Widget(e, "Counters", p.body, {0.5f, 1}, {0, -50}, {620, 70});
+    engine::GameObject* bar = look::Widget(e, "Counters", p.body, {0.5f, 1}, {0, -50}, {520, 70});
     const char* sprites[5] = {"Item_1", "Item_2", "Item_3", "Item_4", "Item_5"};
     for (int i = 0; i < 5; ++i) {
         look::ChipParts chip = look::MakeChip(e, bar, std::string("Item") + std::to_string(i + 1), sprites[i],
-                                              {1, 1, 1, 1}, "0", {0, 0.5f}, {8 + 100.0f * i, 0}, {96, 56});
+                                              {1, 1, 1, 1}, "0", {0, 0.5f}, {84.0f * i, 0}, {80, 56});
         popup->m_itemCount.push_back(engine::Weak<engine::Text>(chip.count));
         popup->m_items[static_cast<std::size_t>(i)] = chip.icon->GetComponent<engine::RectTransform>();
     }
     look::ChipParts coins =
-        look::MakeChip(e, bar, "Coins", "ui_coin", {1, 1, 1, 1}, "0", {1, 0.5f}, {-8, 0}, {106, 56});
+        look::MakeChip(e, bar, "Coins", "ui_coin", {1, 1, 1, 1}, "0", {1, 0.5f}, {0, 0}, {124, 56});
     popup->m_coinText = coins.count;
     popup->m_coin = coins.icon->GetComponent<engine::RectTransform>();
 
@@ -277,8 +277,8 @@ void BuildPopupCheckInBonus(engine::GameObject& root) {
     for (std::size_t d = 0; d < days.size(); ++d) {
         const int row = static_cast<int>(d) / 3, column = static_cast<int>(d) % 3;
         const bool wide = d == 6;
-        const engine::Vec2 size = wide ? engine::Vec2{600, 170} : engine::Vec2{190, 190};
-        const engine::Vec2 at = wide ? engine::Vec2{0, -565} : engine::Vec2{-200.0f + 200.0f * column, -190.0f - 200.0f * row};
+        const engine::Vec2 size = wide ? engine::Vec2{600, 160} : engine::Vec2{190, 175};
+        const engine::Vec2 at = wide ? engine::Vec2{0, -560} : engine::Vec2{-200.0f + 200.0f * column, -190.0f - 185.0f * row};
         engine::GameObject* cellGo = look::Widget(e, "Day" + std::to_string(d + 1), p.body, {0.5f, 1}, at, size);
         look::Box(cellGo, look::palette::kInset);
         auto* cell = cellGo->AddComponent<CheckInBonus>();
@@ -296,7 +296,7 @@ void BuildPopupCheckInBonus(engine::GameObject& root) {
         for (std::size_t k = 0; k < rewardsOfDay.size(); ++k) {
             const RewardItem& r = rewardsOfDay[k];
             const float x = -((size.x - 20) / 2) + slot * (static_cast<float>(k) + 0.5f);
-            const float icon = std::min(slot - 10, 90.0f);
+            const float icon = std::min(slot - 10, 84.0f);
             engine::GameObject* pic = look::Widget(e, "Reward" + std::to_string(k), cellGo, {0.5f, 0.5f}, {x, 2}, {icon, icon});
             auto* image = pic->AddComponent<engine::Image>();
             image->SetSprite(RewardSprite(r.m_itemType));

@@ -5,6 +5,7 @@
 #include "core/Static.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
+#include "engine/tween/Tween.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,7 @@
 #include "ui/MissionObject.h"
 #include "ui/PopupController.h"
 #include "ui/PopupGetFreeCoin.h"
+#include "ui/PopupLuckyWheel.h"
 #include "ui/PopupMissionGoal.h"
 #include "ui/PopupNotices.h"
 #include "ui/ScreenTemplates.h"
@@ -74,7 +76,7 @@ std::vector<std::string> PreviewPopups() {
     return {"MissionGoal", "Get3Move", "Tutorial",  "FreeItem",     "ItemHammer",  "ItemLine",    "ItemBomb",
             "ItemStar",    "Shuffling", "5Move",    "BonusTime",    "MissionComplete", "Complete", "Share",
             "Review",      "Continue",  "ContinueFailed", "Failed", "Setting",     "SettingInGame", "Exit",
-            "GetFreeCoin"};
+            "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward"};
 }
 
 engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
@@ -173,6 +175,22 @@ engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
     if (name == "GetFreeCoin") {
         auto* p = PopupController::Open<PopupGetFreeCoin>(controller->m_popupGetFreeCoin);
         p->m_giveCoin = 100;
+        return p->gameObject();
+    }
+    if (name == "CheckIn") return open(controller->m_popupCheckInBonus);
+    if (name == "LuckyWheel") return open(controller->m_popupLuckyWheel);
+    if (name == "LuckyWheelSpin") {
+        auto* p = PopupController::Open<PopupLuckyWheel>(controller->m_popupLuckyWheel);
+        p->m_isFreeSpin = true;
+        const engine::Weak<PopupLuckyWheel> wheel(p);
+        e.tweens().DelayedCall(0.2f, [wheel] {
+            if (wheel) wheel->OnClickSpin();
+        });
+        return p->gameObject();
+    }
+    if (name == "SpinReward") {
+        auto* p = PopupController::Open<PopupSpinReward>(controller->m_popupBonus);
+        p->m_itemDetail = RewardItem{BonusItemType::Hammer, 2};
         return p->gameObject();
     }
     return nullptr;
