@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "ui/PopupCheckInBonus.h"
 #include "ui/PopupLuckyWheel.h"
+#include "ui/PopupStarGiftBox.h"
 
 namespace ui {
 
@@ -10,6 +11,8 @@ void RegisterRewardPopups(engine::Engine& e) {
     e.RegisterTemplate(engine::Template{PopupCheckInBonus::kTemplate, BuildPopupCheckInBonus});
     e.RegisterTemplate(engine::Template{PopupLuckyWheel::kTemplate, BuildPopupLuckyWheel});
     e.RegisterTemplate(engine::Template{PopupSpinReward::kTemplate, BuildPopupSpinReward});
+    e.RegisterTemplate(engine::Template{PopupStarGiftBox::kTemplate, BuildPopupStarGiftBox});
+    e.RegisterTemplate(engine::Template{PopupBonusFor3Star::kTemplate, BuildPopupBonusFor3Star});
 }
 
 }  // namespace ui

@@ -76,7 +76,7 @@ std::vector<std::string> PreviewPopups() {
     return {"MissionGoal", "Get3Move", "Tutorial",  "FreeItem",     "ItemHammer",  "ItemLine",    "ItemBomb",
             "ItemStar",    "Shuffling", "5Move",    "BonusTime",    "MissionComplete", "Complete", "Share",
             "Review",      "Continue",  "ContinueFailed", "Failed", "Setting",     "SettingInGame", "Exit",
-            "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward"};
+            "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward", "StarGiftBox", "BonusFor3Star"};
 }
 
 engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
@@ -178,6 +178,8 @@ engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
         return p->gameObject();
     }
     if (name == "CheckIn") return open(controller->m_popupCheckInBonus);
+    if (name == "StarGiftBox") return open(controller->m_popupStarGiftBox);
+    if (name == "BonusFor3Star") return open(controller->m_popupBonusFor3Star);
     if (name == "LuckyWheel") return open(controller->m_popupLuckyWheel);
     if (name == "LuckyWheelSpin") {
         auto* p = PopupController::Open<PopupLuckyWheel>(controller->m_popupLuckyWheel);

@@ -21,6 +21,7 @@
 #include "ui/PopupGetFreeCoin.h"
 #include "ui/PopupCheckInBonus.h"
 #include "ui/PopupLuckyWheel.h"
+#include "ui/PopupStarGiftBox.h"
 #include "ui/RewardPopups.h"
 #include "ui/PopupMissionGoal.h"
 #include "ui/PopupNotices.h"
@@ -116,6 +117,8 @@ PopupController* BuildPopupController(engine::Engine& e, engine::GameObject* can
         {&c->m_popupCheckInBonus, PopupCheckInBonus::kTemplate},
         {&c->m_popupLuckyWheel, PopupLuckyWheel::kTemplate},
         {&c->m_popupBonus, PopupSpinReward::kTemplate},
+        {&c->m_popupStarGiftBox, PopupStarGiftBox::kTemplate},
+        {&c->m_popupBonusFor3Star, PopupBonusFor3Star::kTemplate},
         {&c->m_popupCompleteMission, PopupMissionComplete::kTemplate},
         {&c->m_popupShare, PopupShare::kTemplate},
         {&c->m_popupFreeItem, PopupFreeItem::kTemplate},

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupController.h"
+#include "ui/PopupStarGiftBox.h"
 #include "ui/Terms.h"
 
 namespace ui {
@@ -197,9 +198,18 @@ void LevelTop::SetHeight(bool isTweening) {
 void LevelTop::ShowGiftPopup() {
     PopupController* popups = PopupController::Instance();
     if (!popups || !popups->m_popupBonusFor3Star) return;
-    popups->m_popupBonusFor3Star->SetActive(true);
-    // The three-star bonus popup comes with its own feature; until then nothing is paid
-    // and the box stays, so no reward is lost.
+    auto* bonus = PopupController::Open<PopupBonusFor3Star>(popups->m_popupBonusFor3Star);
+    if (!bonus) return;
+    // Only the take button runs this: leaving any other way keeps the group's box.
+    const engine::Weak<LevelTop> self(this);
+    const int group = m_index;
+    bonus->m_callback = [self, group] {
+        engine::Engine* e = engine::Engine::Current();
+        if (!e) return;
+        e->store().SetInt(StarBonusKey(group), 1);
+        (void)e->store().Save();
+        if (self && self->m_giftBox) self->m_giftBox->gameObject()->SetActive(false);
+    };
 }
 
 // ---- the list -------------------------------------------------------------------------
