@@ -162,13 +162,13 @@ struct RewardSlot {
 };
 
 RewardSlot MakeSlot(engine::Engine& e, engine::GameObject* parent, const std::string& name, float x) {
-    engine::GameObject* slot = look::Widget(e, name, parent, {0.5f, 1}, {x, -40}, {200, 240});
+    engine::GameObject* slot = look::Widget(e, name, parent, {0.5f, 1}, {x, -170}, {200, 240});
     look::Box(slot, look::palette::kInset);
-    engine::GameObject* icon = look::Widget(e, "Icon", slot, {0.5f, 1}, {0, -20}, {140, 140});
+    engine::GameObject* icon = look::Widget(e, "Icon", slot, {0.5f, 1}, {0, -90}, {140, 140});
     auto* image = icon->AddComponent<engine::Image>();
     image->preserveAspect = true;
     image->raycastTarget = false;
-    engine::GameObject* amount = look::Widget(e, "Amount", slot, {0.5f, 0}, {0, 14}, {180, 60});
+    engine::GameObject* amount = look::Widget(e, "Amount", slot, {0.5f, 0}, {0, 40}, {180, 60});
     return {image, look::Label(e, amount, "+0", look::Type::Title, look::palette::kGold)};
 }
 
