@@ -138,7 +138,7 @@ public:
     // The day check: its first run after each UTC midnight grants the daily free spin
     // and resets the daily missions; between, it animates the wheel button while a
     // spin is held and counts down to the next one. Answers at once.
-    engine::Weak<engine::Transform> m_wheelImage, m_wheelInImage;
+    engine::Weak<engine::GameObject> m_wheelImage, m_wheelInImage;  // the wheel button and its ring
     std::int64_t m_dailySpinTime = 0, m_remainTime = 0;
     std::int64_t m_dailyMissionTime = 0, m_remainMissionTime = 0;
     void CheckMainWheel(std::function<void(bool success, engine::UtcClock::TimePoint now)> done);

@@ -115,6 +115,23 @@ void BuildTopBar(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
     });
 }
 
+// The lucky wheel's button under the counters; it pulses while a free spin waits.
+void BuildWheelButton(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
+    look::ButtonParts wheel = look::MakeButton(e, canvas, "ButtonLuckyWheel", Term("Ui_WheelTitle"),
+                                               look::ButtonStyle::Secondary, {0, 1}, {100, -kTopBar - 56}, {180, 72});
+    root.m_wheelImage = wheel.root;
+    GameObject* ring = look::Widget(e, "Ring", wheel.root, {0, 0.5f}, {4, 0}, {44, 44});
+    auto* ringImage = ring->AddComponent<engine::Image>();
+    ringImage->SetSprite("ui_star");
+    ringImage->color = palette::kGold;
+    ringImage->raycastTarget = false;
+    root.m_wheelInImage = ring;
+    wheel.button->onClick.AddListener([] {
+        PlayClick();
+        if (PopupController* c = PopupController::Instance(); c && c->m_popupLuckyWheel) c->m_popupLuckyWheel->SetActive(true);
+    });
+}
+
 void BuildBottomBar(engine::Engine& e, ObjectManager& root, CanvasMapUi& mapUi, GameObject* canvas) {
     GameObject* bar = Bar(e, canvas, "BottomBar", false, kBottomBar);
 
@@ -267,6 +284,7 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     canvasMap->AddComponent<CanvasLevel>();
     BuildWorldMap(e, canvasMap);
     BuildTopBar(e, root, canvasMap);
+    BuildWheelButton(e, root, canvasMap);
     BuildBottomBar(e, root, *mapUi, canvasMap);
     BuildGiftBox(e, root, canvasMap);
 

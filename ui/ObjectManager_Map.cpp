@@ -204,13 +204,14 @@ void ObjectManager::StopCheckMainFreeCoin() { StopCoroutine("coRemainTimer"); }
 namespace {
 
 void AnimateWheelButton(ObjectManager& root, bool on) {
-    for (engine::Transform* t : {root.m_wheelImage.Get(), root.m_wheelInImage.Get()})
-        if (t) root.engine().tweens().Kill(t, true);
+    for (engine::GameObject* go : {root.m_wheelImage.Get(), root.m_wheelInImage.Get()})
+        if (go) root.engine().tweens().Kill(&go->transform(), true);
     if (!on) return;
-    if (engine::Transform* t = root.m_wheelImage.Get())
-        engine::DOScale(*t, 1.05f, 0.5f).SetLoops(-1, engine::tween::LoopType::Yoyo);
-    if (engine::Transform* t = root.m_wheelInImage.Get())
-        engine::DOLocalRotate(*t, {0, 0, -360}, 1).SetLoops(-1, engine::tween::LoopType::Restart)
+    if (engine::GameObject* go = root.m_wheelImage.Get())
+        engine::DOScale(go->transform(), 1.05f, 0.5f).SetLoops(-1, engine::tween::LoopType::Yoyo);
+    if (engine::GameObject* go = root.m_wheelInImage.Get())
+        engine::DOLocalRotate(go->transform(), {0, 0, -360}, 1)
+            .SetLoops(-1, engine::tween::LoopType::Restart)
             .SetEase(engine::tween::Ease::Linear);
 }
 
