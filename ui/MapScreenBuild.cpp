@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "ui/DailyMissions.h"
 #include "ui/Look.h"
 #include "ui/MapScreen.h"
 #include "ui/PopupCommon.h"
@@ -324,6 +325,11 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     link.setTextItemCount = [r, display = std::move(link.setTextItemCount)] {
         if (display) display();
         if (r) r->SetTextItemCount();
+    };
+    link.dailyMissions = [] {
+        std::vector<core::DailyMissionRow> rows;
+        for (const DailyMissionObjc& m : ShippedDailyMissions()) rows.push_back({m.m_missionType, m.m_missionCount});
+        return rows;
     };
     st.SetSceneRoot(std::move(link));
 }

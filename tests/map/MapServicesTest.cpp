@@ -222,3 +222,36 @@ TEST_F(MapScene, TheDayOneReturnIsCountedOnceOnTheNextUtcDay) {
 
 }  // namespace
 }  // namespace map_test
+
+namespace map_test {
+namespace {
+
+using core::Static;
+
+TEST_F(MapScene, DayCheckGrantsOneSpinPerUtcDayAndResetsMissions) {
+    using namespace std::chrono;
+    auto clock = std::make_unique<engine::ManualUtcClock>(sys_days{year{2026} / 5 / 10} + hours{15});
+    engine::ManualUtcClock* now = clock.get();
+    e.SetUtcClock(std::move(clock));
+    Load(false);
+    core::GameData& data = *core::GameData::Instance();
+    auto check = [this] { Root().CheckMainWheel([](bool, engine::UtcClock::TimePoint) {}); };
+    check();
+    EXPECT_EQ(data.FreeSpinCount(), 1) << "the first check ever";
+    EXPECT_EQ(core::GameData::ParseTime(data.DailySpinTime()), Static::NowTime(sys_days{year{2026} / 5 / 11}));
+    data.SetDailyMission(3, 2);
+    check();
+    EXPECT_EQ(data.FreeSpinCount(), 1) << "same day";
+    now->Set(sys_days{year{2026} / 5 / 3});  // set back a week
+    check();
+    EXPECT_EQ(data.FreeSpinCount(), 1);
+    EXPECT_EQ(data.GetDailyMission(3), 2);
+    now->Set(sys_days{year{2026} / 5 / 14} + hours{1});  // days missed
+    check();
+    EXPECT_EQ(data.FreeSpinCount(), 2) << "the held spin is kept, one more for the day";
+    EXPECT_EQ(data.GetDailyMission(3), 0) << "missions start again";
+    EXPECT_EQ(core::GameData::ParseTime(data.DailyMissionTime()), Static::NowTime(sys_days{year{2026} / 5 / 15}));
+}
+
+}  // namespace
+}  // namespace map_test
