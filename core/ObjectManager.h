@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/StaticTypes.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
-#include "core/StaticTypes.h"
 #include "engine/Component.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
