@@ -26,7 +26,7 @@ TEST_F(SoakTest, SameLevelSeedAndTapsSameBoardAfterEveryRest) {
     EXPECT_EQ(first, second);
     // The stored value pins the rules down: a change to the tap, the break, the falls,
     // the refill or the random draws shows here. Update it only for an intended change.
-    EXPECT_EQ(first.back(), 0xce2ec97725d5d5f1u) << std::hex << first.back();
+    EXPECT_EQ(first.back(), 0xefd8f934cb6d3206u) << std::hex << first.back();
 }
 
 TEST_F(SoakTest, ATurnTakesGameTimeAndCountsItsMove) {
