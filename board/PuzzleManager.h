@@ -16,6 +16,8 @@
 #include "board/BoardRecords.h"
 #include "board/BoardTypes.h"
 #include "board/ItemTween.h"
+#include "board/LevelFlowLinks.h"
+#include "board/LevelFlowRules.h"
 #include "board/Obstacle.h"
 #include "board/Tile.h"
 #include "clearing/FallRules.h"
@@ -101,6 +103,8 @@ public:
     BoardScreen m_canvasGame;
     std::string m_lineMaterial;
     std::string m_spriteItem;
+    // The flying item image of the random item piece (hidden when idle).
+    engine::Weak<engine::GameObject> m_spriteItemObject;
     engine::Weak<engine::Animator> m_shakeLeaves;
     ItemTween m_itemTween;
     engine::tween::Curve m_blockCurve;
@@ -116,6 +120,7 @@ public:
     std::array<std::string, 4> m_spriteInEdge{"outline_inner_ur", "outline_inner_ul", "outline_inner_dr",
                                               "outline_inner_dl"};
     Vec2 m_adsPos{};
+    float m_adsHeight = 0;
 
     // ---- geometry and timings (seconds)
     float m_viewSize = 1;
@@ -321,23 +326,58 @@ public:
     // open the board with a hint when a group exists, else shuffle.
     void DecideOnMoves(bool afterEndEvent);
 
-    // ==== level flow: move availability, hints, end of level (board/) ===================
+    // ==== level flow: start, moves and hints, end of level (board/PuzzleManager_Start.cpp,
+    // board/PuzzleManager_Moves.cpp, board/PuzzleManager_End.cpp) =======================
+    LevelFlowLinks m_flow;
+    // The screen in pixels the camera size is taken from.
+    float m_screenWidth = 720, m_screenHeight = 1280;
+    // Test play from the editor: the result never reaches stored progress.
+    bool m_isTestPlay = false;
+    // Starts the level whose text is in Static.s_saveMapData. A text the reader refuses,
+    // or a map on which no colouring could give a move, is refused with the reader's
+    // message and changes nothing stored; the board is left cleared.
+    engine::Status StartGame(bool useBooster);
+    engine::Status StartTestGame();
+    void SetGravityArrow(bool isFirst);
     bool ShuffleCheck();
     void MakeDumpBlocks();
     bool CheckShuffleMatch(Vec2 pos);
     void SetBlockItemPattern();
+    // The current map as move availability sees it.
+    MovePicture MakeMovePicture() const;
     engine::Routine MatchingHint(int randNum);
     engine::Routine StartArrow();
-    void ShowPopupFailed();
+    void StartStarLineAnimation();
+    static float getAngle(Vec2 pos1, Vec2 pos2);
+    static Vec2 Bezier3(Vec2 s, Vec2 st, Vec2 et, Vec2 e, float t);
+    // The end of the level.
     void LastPang();
+    void ShowPopupComplete();
+    void ShowPopupFailed();
     void MoveNextMap();
-    // After the continue offer was taken: the board opens again, and a board left with
-    // no move (the level failed on its fifth shuffle) is shuffled at once.
+    void SetMoveCount();
+    void SetBlockCollider(bool isEnable);
+    void Set3MoreMoveCount();
     void SetContinue();
-    // The shuffle notice: `done` when it has been shown.
-    void ShowShufflingNotice(std::function<void()> done);
+    bool HasNoneTypeBlock() const;
+    void SetRandomItemBlock(BlockType blockType, const std::string& spriteName);
+    // The level's stars for its score: the shown display's star bar, else the thresholds.
+    int StarCountFor(int score) const;
+    // The rainbow line's texture offset, stepped by StartStarLineAnimation.
+    Vec2 m_lineTextureOffset{};
+    // Set when the level ended won or lost (the tools read them).
+    bool m_isLevelWon = false;
     // How often the failure step was reached (read by tests and tools).
     int m_failedShownCount = 0;
+    // The shuffle notice: `done` when it has been shown.
+    void ShowShufflingNotice(std::function<void()> done);
+
+    // ==== boosters (specials/PuzzleManager_Boosters.cpp) ================================
+    void SelectItem(ItemType type);
+    bool IsUsingItem() const { return m_isUsingItem; }
+    // Applies the armed booster to a piece; false when refused (nothing used).
+    bool ApplyItem(Block& piece);
+    // ==== end of level flow ==============================================================
 
     // ==== level file: reader and writer (board/PuzzleManager_Level.cpp) ================
     // What the level reader needs of the game-scene root and of the editor canvas, which
@@ -435,6 +475,17 @@ protected:
     void Start() override;
 
 private:
+    // The level start's shared part (level state, framing, recolouring every map).
+    engine::Status PrepareMaps(bool isTestPlay);
+    engine::Routine LevelPreview();
+    void OpenMissionGoal();
+    engine::Routine OpenAfterArrows(bool isFirst);
+    Vec3 MapPosOf(int mapIndex) const;
+    void PlaceCamera(const BoardScreen& screen, const DisplayLinks& display, Vec3 pos, float size);
+    void MoveCameraTo(Vec3 pos, float seconds);
+    void RefreshScore();
+    engine::Routine FireItem(Vec2 cell);
+    engine::Routine BonusFire(float delay, std::vector<engine::Weak<Block>> firing);
     engine::Routine MovingBlockRun();
     void TurnSnapshot(std::vector<int>& blockNums, std::vector<int>& blockHps, std::vector<int>& tileNums,
                       std::vector<int>& tileHps) const;

@@ -26,6 +26,8 @@ TEST_F(SoakTest, SameLevelSeedAndTapsSameBoardAfterEveryRest) {
     EXPECT_EQ(first, second);
     // The stored value pins the rules down: a change to the tap, the break, the falls,
     // the refill or the random draws shows here. Update it only for an intended change.
+    // The taps are drawn from the listed moves, so the move-availability rules and the
+    // specials move it too (this value: the turn with the real specials and level flow).
     EXPECT_EQ(first.back(), 0xefd8f934cb6d3206u) << std::hex << first.back();
 }
 
