@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -534,6 +535,11 @@ private:
         float until = 0;
     };
     std::vector<FiredSpecial> m_firedSpecials;
+    // Each goal counter shows the newest count: an icon that set off earlier but lands
+    // later (a tap resets the flights' stagger) must not put a counter back up.
+    std::uint64_t m_missionEventSerial = 0;
+    std::map<int, std::uint64_t> m_missionShownSerial;
+    bool ShowMissionCount(int obsId, int count, std::uint64_t serial);
 };
 
 }  // namespace board
