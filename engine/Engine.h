@@ -141,6 +141,7 @@ private:
     struct Entry {
         Component* component;
         LifeRef life;
+        std::uint64_t order;  // attach order: hooks of one kind run in it
     };
 
     void OnComponentAttached(GameObject& go, Component& c);
@@ -154,6 +155,11 @@ private:
     void Reclaim();
     void DoLoadScene();
     void RunStarts();
+    void QueueStart(Component& c);
+    static void AddInOrder(std::vector<Entry>& list, const Entry& e);
+    // Calls Update (or LateUpdate) on the active, enabled components of the list,
+    // dropping those that are dead or turned out to have no such hook.
+    void RunUpdates(bool late);
 
     EngineOptions m_options;
     FrameTime m_time;
@@ -167,6 +173,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Entry> m_entries;
+    // Components that became active and enabled but have not started yet.
+    std::vector<Entry> m_toStart;
+    // Started components that may have an Update / LateUpdate, in attach order.
+    std::vector<Entry> m_updates;
+    std::vector<Entry> m_lateUpdates;
     std::vector<Weak<GameObject>> m_pendingDestroy;
     std::vector<Component*> m_pendingComponentDestroy;
     bool m_needsReclaim = false;
