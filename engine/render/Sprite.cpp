@@ -1,5 +1,7 @@
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
+
 
 namespace engine {
 
@@ -15,6 +17,10 @@ Rgba8 ToRgba8(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c
 
 Color ToColor(Rgba8 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 
-SpriteRef MakeSprite(Sprite sprite) { return std::make_shared<const Sprite>(std::move(sprite)); }
+SpriteRef MakeSprite(Sprite sprite) {
+    sprite.opaque = !sprite.pixels.empty() &&
+                    std::all_of(sprite.pixels.begin(), sprite.pixels.end(), [](Rgba8 p) { return p.a == 255; });
+    return std::make_shared<const Sprite>(std::move(sprite));
+}
 
 }  // namespace engine
