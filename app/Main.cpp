@@ -62,6 +62,21 @@ std::optional<Tap> ParseTap(const std::string& text) {
     return tap;
 }
 
+void RegisterScenes(engine::Engine& e, const Options&) {
+    core::RegisterGame(e);
+    RegisterDemoScene(e);
+    RegisterShowcaseScenes(e);
+}
+
+// The names --scene takes, for its help.
+std::string SceneList() {
+    engine::Engine e;
+    RegisterScenes(e, Options{});
+    std::string out;
+    for (const std::string& name : e.SceneNames()) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
 // The shared part of both modes: engine, store, scenes, and what is scheduled per frame.
 class Run {
 public:
@@ -89,11 +104,9 @@ public:
             return false;
         }
         m_engine->SetStore(std::move(store).value());
-        core::RegisterGame(*m_engine);
-        RegisterDemoScene(*m_engine);
-        RegisterShowcaseScenes(*m_engine);
+        RegisterScenes(*m_engine, m_opt);
         if (!m_engine->LoadScene(m_opt.scene)) {
-            std::cerr << "quenlit: no scene named '" << m_opt.scene << "'\n";
+            // The engine has said which, and listed the scenes there are.
             return false;
         }
         if (!m_opt.screenshot.empty()) {
@@ -244,7 +257,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", opt.seed, "Seed of the random generator");
     app.add_option("--data-dir", opt.dataDir, "Folder of the player's saved data (default: $XDG_DATA_HOME/quenlit)");
     app.add_option("--assets", opt.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
-    app.add_option("--scene", opt.scene, "Scene to start in (the game's, or Demo)");
+    app.add_option("--scene", opt.scene, "Scene to start in: " + SceneList() + " (default " + opt.scene + ")");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of one frame (the last of --frames, or at --at) and stop");
     app.add_option("--at", at, "Game time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber);
     app.add_option("--tap", taps, "Tap the logical screen point X,Y (720 by 1280) before frame N: X,Y[@N]");

@@ -320,9 +320,17 @@ void Engine::RegisterScene(std::string name, std::function<void(Engine&)> build)
     m_scenes[std::move(name)] = std::move(build);
 }
 
+std::vector<std::string> Engine::SceneNames() const {
+    std::vector<std::string> out;
+    for (const auto& [name, build] : m_scenes) out.push_back(name);
+    return out;
+}
+
 bool Engine::LoadScene(const std::string& name) {
     if (!m_scenes.count(name)) {
-        Log::Error("no scene named '" + name + "'");
+        std::string known;
+        for (const auto& [scene, build] : m_scenes) known += (known.empty() ? "" : ", ") + scene;
+        Log::Error("no scene named '" + name + "'; the scenes are: " + (known.empty() ? "none" : known));
         return false;
     }
     m_sceneToLoad = name;
@@ -414,6 +422,10 @@ void Engine::Step(float deltaSeconds) {
             if (h.phase == phase) h.fn();
     };
 
+    // A load asked for between frames (as at start-up) builds its scene before this
+    // frame, so the frame already shows it; one asked for during a frame waits for
+    // that frame's end.
+    if (m_sceneToLoad) DoLoadScene();
     runHooks(Phase::BeforeUpdate);
     RunStarts();
     RunUpdates(false);

@@ -105,8 +105,11 @@ public:
 
     // --- scenes ---
     void RegisterScene(std::string name, std::function<void(Engine&)> build);
-    // Loads at the end of the current frame: every object not kept across loads is
-    // destroyed, then the scene's builder runs. False when no scene has that name.
+    // The registered scenes' names, in name order.
+    std::vector<std::string> SceneNames() const;
+    // Loads at the end of the current frame, or before the next one when asked for
+    // between frames: every object not kept across loads is destroyed, then the
+    // scene's builder runs. False when no scene has that name.
     bool LoadScene(const std::string& name);
     const std::string& activeScene() const { return m_activeScene; }
 
