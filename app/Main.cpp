@@ -73,7 +73,10 @@ std::string SceneList() {
     engine::Engine e;
     RegisterScenes(e, Options{});
     std::string out;
-    for (const std::string& name : e.SceneNames()) out += (out.empty() ? "" : ", ") + name;
+    for (const std::string& name : e.SceneNames()) {
+        if (!out.empty()) out += ", ";
+        out += name;
+    }
     return out;
 }
 
@@ -219,10 +222,6 @@ int RunWindowed(const Options& opt) {
     }
     if (!run.Prepare()) return 1;
     engine::Engine& e = run.engine();
-    if (auto device = engine::SdlAudioDevice::Open(); device)
-        e.audio().SetDevice(std::move(device).value());
-    else
-        engine::Log::Info("playing without sound: ", device.error());
 
     std::unique_ptr<engine::Window> owned = std::move(window).value();
     engine::Window& w = *owned;
@@ -234,6 +233,13 @@ int RunWindowed(const Options& opt) {
     };
     pushTaps();
     ro.afterStep = pushTaps;
+    // Looking for a sound card takes a while where there is none: after the first frame.
+    ro.afterFirstFrame = [&e] {
+        if (auto device = engine::SdlAudioDevice::Open(); device)
+            e.audio().SetDevice(std::move(device).value());
+        else
+            engine::Log::Info("playing without sound: ", device.error());
+    };
     w.Run(ro);
     const int code = run.Finish();
     // Everything of SDL goes before it shuts down, which also lets go of the system's

@@ -329,7 +329,10 @@ std::vector<std::string> Engine::SceneNames() const {
 bool Engine::LoadScene(const std::string& name) {
     if (!m_scenes.count(name)) {
         std::string known;
-        for (const auto& [scene, build] : m_scenes) known += (known.empty() ? "" : ", ") + scene;
+        for (const auto& [scene, build] : m_scenes) {
+            if (!known.empty()) known += ", ";
+            known += scene;
+        }
         Log::Error("no scene named '" + name + "'; the scenes are: " + (known.empty() ? "none" : known));
         return false;
     }
