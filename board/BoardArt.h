@@ -18,7 +18,7 @@ inline constexpr int kCell = 70;
 inline constexpr float kC = 70;
 inline const Vec2 kMid{35, 35};
 // Colours that have their own obstacle looks (the most a level can use).
-inline constexpr int kMaxLookColours = 6;
+inline constexpr int kMaxLookColours = 9;
 
 inline Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 inline Color Tint(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }

@@ -1,6 +1,8 @@
 #include "board/LevelFile.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <sstream>
 #include <utility>
@@ -96,12 +98,37 @@ std::string LevelProblem::Message() const {
 
 std::string Describe(const std::vector<LevelProblem>& problems) {
     std::string out;
-    for (const LevelProblem& p : problems) {
+    const std::size_t shown = std::min(problems.size(), kMaxDescribedProblems);
+    for (std::size_t i = 0; i < shown; ++i) {
         if (!out.empty()) out += '\n';
-        out += p.Message();
+        out += problems[i].Message();
     }
+    if (problems.size() > shown) out += "\n... and " + std::to_string(problems.size() - shown) + " more";
     return out;
 }
+
+std::string QuoteFromFile(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\u%04x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+    if (text.size() > kShown) out += " (cut; " + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
+engine::JsonLimits LevelJsonLimits() { return {kMaxLevelTextBytes, kMaxLevelDepth, kMaxLevelMembers}; }
 
 // ------------------------------------------------------------------ writer
 
@@ -148,6 +175,11 @@ public:
     explicit Decoder(std::string_view level) : m_level(level) {}
 
     std::vector<LevelProblem> problems;
+    std::vector<LevelProblem> warnings;
+
+    void Warning(int map, std::string detail) {
+        warnings.push_back({m_level, map, -1, -1, "unknown-key", std::move(detail)});
+    }
 
     void Problem(int map, int column, int row, std::string rule, std::string detail) {
         problems.push_back({m_level, map, column, row, std::move(rule), std::move(detail)});
@@ -231,8 +263,7 @@ public:
             } else if (key == kKeyCells) {
                 ok = Rows(it.value(), map, out) && ok;
             } else {
-                Problem(map, -1, -1, "unknown-key", "unknown key \"" + key + "\" in the map");
-                ok = false;
+                Warning(map, "unknown key " + QuoteFromFile(key) + " in the map; it is skipped");
             }
         }
         if (!ok) return std::nullopt;
@@ -308,10 +339,11 @@ DecodedLevel DecodeLevel(const Json& json, std::string_view level) {
                 if (auto map = d.Map(it.value()[i], static_cast<int>(i))) maps.push_back(std::move(*map));
             out.level.maps = std::move(maps);
         } else {
-            d.Problem(-1, -1, -1, "unknown-key", "unknown key \"" + key + "\"");
+            d.Warning(-1, "unknown key " + QuoteFromFile(key) + "; it is skipped");
         }
     }
     out.problems = std::move(d.problems);
+    out.warnings = std::move(d.warnings);
     return out;
 }
 

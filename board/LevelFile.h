@@ -92,6 +92,16 @@ inline constexpr int kDefaultMapCount = 1;
 inline constexpr int kDefaultBlockCount = 0;
 inline constexpr int kDefaultMoveCount = 100;
 
+// Bounds that keep every level's arithmetic and every check's work small: the move
+// limit (and what the move adjustment leaves of it), one colour's spawn weight (nine
+// of them still sum within int), the missions of a map, the text and its nesting.
+inline constexpr int kMaxMoveCount = 9999;
+inline constexpr int kMaxSpawnWeight = 1000000;
+inline constexpr int kMaxMissions = 64;
+inline constexpr std::size_t kMaxLevelTextBytes = 1 << 20;
+inline constexpr int kMaxLevelDepth = 16;          // a cell is at depth 6
+inline constexpr std::size_t kMaxLevelMembers = 64;  // keys of one object, repeats included
+
 // ---- piece codes (cell index 0)
 
 inline constexpr int kCodeNoPiece = -1;
@@ -147,16 +157,30 @@ struct LevelProblem {
     std::string Message() const;
 };
 
-// Every problem's message, one line each.
+// Every problem's message, one line each, the first kMaxDescribedProblems of them and
+// then "... and N more".
+inline constexpr std::size_t kMaxDescribedProblems = 20;
 std::string Describe(const std::vector<LevelProblem>& problems);
 
+// Text taken from a level file for a message: in quotes, with quotes, backslashes and
+// control characters escaped (so a message stays on one line) and cut to 40
+// characters with the full length given.
+std::string QuoteFromFile(std::string_view text);
+
+// The bounds a level text is parsed within (kMaxLevelTextBytes, kMaxLevelDepth,
+// kMaxLevelMembers).
+engine::JsonLimits LevelJsonLimits();
+
 // The typed form of a parsed level, and why the text has not the level's shape: the
-// root not an object, an unknown key, a key of the wrong type, a map, row or cell that
+// root not an object, a key of the wrong type, a map, row or cell that
 // is not an array, a cell that is not 13 or 14 numbers, a number out of range. Numbers
 // are cut toward zero, as the reader takes them. `level` names the level in messages.
+// A key the format does not know (an older or newer editor's) is skipped with a
+// warning naming it; it never changes the board.
 struct DecodedLevel {
     LevelData level;
     std::vector<LevelProblem> problems;
+    std::vector<LevelProblem> warnings;
 };
 DecodedLevel DecodeLevel(const engine::Json& json, std::string_view level);
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "board/ObstacleCatalogue.h"
 #include "board/PosChecker.h"
+#include "engine/Log.h"
 
 namespace board {
 
@@ -84,7 +86,9 @@ class Checker {
 public:
     Checker(const LevelData& level, const LevelCheckContext& context)
         : L(level), C(context), m_play(context.purpose == LevelPurpose::Play),
-          m_colours(level.blockCount.value_or(kDefaultBlockCount)) {}
+          m_colours(level.blockCount.value_or(kDefaultBlockCount)),
+          m_spawnColours(static_cast<int>(std::max<std::size_t>(
+              static_cast<std::size_t>(std::max(m_colours, 0)), level.blockRatio ? level.blockRatio->size() : 0))) {}
 
     std::vector<LevelProblem> Run() {
         LevelRules();
@@ -127,28 +131,39 @@ private:
         else if (m_play && m_colours < 1)
             Problem(-1, -1, -1, "colour-count", "the level has no colour (\"blockCount\" missing or 0)");
 
-        std::vector<int> weights(static_cast<std::size_t>(std::clamp(m_colours, 0, C.maxColours)), 100);
+        // Weight i is the spawn weight of colour i; a list longer than the colour count
+        // adds its further positions as spawn colours (as the editor writes after a
+        // board-count change), each of which needs a piece look.
+        std::vector<long long> weights(static_cast<std::size_t>(std::clamp(m_colours, 0, C.maxColours)), 100);
         if (L.blockRatio) {
-            for (std::size_t i = 0; i < L.blockRatio->size(); ++i) {
-                const int w = (*L.blockRatio)[i];
-                const std::string which = "the weight of colour " + std::to_string(i);
-                if (w < 0) Problem(-1, -1, -1, "weight", which + " is negative (" + std::to_string(w) + ")");
-                if (static_cast<int>(i) >= m_colours)
+            const std::vector<int>& ratio = *L.blockRatio;
+            if (static_cast<int>(ratio.size()) > C.maxColours)
+                Problem(-1, -1, -1, "weight",
+                        "\"blockRatio\" has " + std::to_string(ratio.size()) + " weights; there are " +
+                            std::to_string(C.maxColours) + " piece colours");
+            for (std::size_t i = 0; i < ratio.size() && static_cast<int>(i) < C.maxColours; ++i) {
+                const int w = ratio[i];
+                if (w < 0 || w > kMaxSpawnWeight)
                     Problem(-1, -1, -1, "weight",
-                            which + " is beyond the level's " + std::to_string(m_colours) +
-                                " colours: it would add a colour");
-                else if (i < weights.size())
-                    weights[i] = w;
+                            "the weight of colour " + std::to_string(i) + " is " + std::to_string(w) +
+                                "; a weight is 0 to " + std::to_string(kMaxSpawnWeight));
+                if (i >= weights.size()) weights.resize(i + 1, 100);
+                weights[i] = w;
             }
         }
         long long total = 0;
-        for (int w : weights) total += std::max(w, 0);
+        for (long long w : weights) total += std::max(w, 0LL);
         if (m_play && m_colours >= 1 && total == 0)
             Problem(-1, -1, -1, "weight", "every colour has weight 0: no colour would ever be drawn");
 
-        if (m_play) {
-            const int moves = L.moveCount.value_or(kDefaultMoveCount) - C.moveAdjustment;
-            if (moves < 1)
+        const int stored = L.moveCount.value_or(kDefaultMoveCount);
+        if (stored < 0 || stored > kMaxMoveCount)
+            Problem(-1, -1, -1, "moves",
+                    "\"moveCount\" is " + std::to_string(stored) + "; a level has 0 to " +
+                        std::to_string(kMaxMoveCount) + " moves");
+        else if (m_play) {
+            const long long moves = static_cast<long long>(stored) - C.moveAdjustment;
+            if (moves < 1 || moves > kMaxMoveCount)
                 Problem(-1, -1, -1, "moves",
                         "the level leaves " + std::to_string(moves) + " moves once its adjustment of " +
                             std::to_string(C.moveAdjustment) + " is taken off \"moveCount\"");
@@ -183,6 +198,15 @@ private:
     // ---- one map
 
     void MapRules(int m, const LevelMap& map) {
+        bool missionsFit = true;
+        for (const auto& [key, list] : {std::pair{kKeyMissionIds, &map.missionIds}, std::pair{kKeyMissionCounts, &map.missionCounts},
+                                        std::pair{kKeyMissionMakes, &map.missionMakes}})
+            if (list->size() > static_cast<std::size_t>(kMaxMissions)) {
+                missionsFit = false;
+                Problem(m, -1, -1, "missions",
+                        std::string("\"") + key + "\" has " + std::to_string(list->size()) + " entries; a map has up to " +
+                            std::to_string(kMaxMissions) + " missions");
+            }
         bool sized = static_cast<int>(map.rows.size()) == C.rows;
         if (!sized)
             Problem(m, -1, -1, "board-size",
@@ -203,9 +227,10 @@ private:
         BigBlocks(m, map);
         if (!m_play) return;
         Portals(m, map);
+        HoleGravity(m, map);
         GravityLoops(m, map);
         MoveCanForm(m);
-        Missions(m, map);
+        if (missionsFit) Missions(m, map);
     }
 
     CellFacts& Facts(int h, int v) { return m_facts[static_cast<std::size_t>(v)][static_cast<std::size_t>(h)]; }
@@ -256,9 +281,30 @@ private:
                 problem("mid-tile-type", "the goal " + mid->m_name + " needs an End tile; the tile would refuse it");
             if ((mid->m_isEscapeStart || mid->m_isCollectStart) && type != static_cast<int>(TileType::Start))
                 problem("mid-tile-type", "the " + mid->m_name + " needs a Start tile; the tile would refuse it");
+            // The tile turns a portal's End or Start tile into type None.
+            if (mid->m_isPortalStart && type == static_cast<int>(TileType::End))
+                problem("mid-tile-type", "the " + mid->m_name + " on an End tile would make it a tile of type None");
+            if (mid->m_isPortalEnd && type == static_cast<int>(TileType::Start))
+                problem("mid-tile-type", "the " + mid->m_name + " on a Start tile would make it a tile of type None");
         }
-        if (m_play && !f.wall && gravity == static_cast<int>(GravityType::Nothing))
+        // A hole of gravity Nothing is fine unless a piece falls into it (HoleGravity).
+        if (m_play && !f.wall && f.active && gravity == static_cast<int>(GravityType::Nothing))
             problem("gravity-nothing", "pieces pass through this tile, but gravity Nothing gives them no way on");
+    }
+
+    // Every colour needs a piece look; a level to play draws only its own colours (the
+    // count, or the spawn weights when they name more), so it holds no other. The
+    // editor keeps pieces as they are when the colour count drops, so a level being
+    // edited may.
+    void ColourRule(int m, int h, int v, int colour, const std::string& what) {
+        if (colour >= C.maxColours)
+            Problem(m, h, v, "colour",
+                    what + std::to_string(colour) + " has no piece look (colours 0 to " +
+                        std::to_string(C.maxColours - 1) + ")");
+        else if (m_play && colour >= m_spawnColours)
+            Problem(m, h, v, "colour",
+                    what + std::to_string(colour) + " is beyond the level's " + std::to_string(m_spawnColours) +
+                        " colours");
     }
 
     void PieceRules(int m, int h, int v, const LevelCell& c, CellFacts& f) {
@@ -276,12 +322,8 @@ private:
             else if (first && first->m_isBigBlock)
                 problem("piece-code", "piece code " + std::to_string(code) +
                                           " names a multi-cell block, which is placed as a piece layer");
-        } else if (star && f.piece.colour >= m_colours) {
-            problem("colour", "rainbow colour " + std::to_string(f.piece.colour) + " is beyond the level's " +
-                                  std::to_string(m_colours) + " colours");
-        } else if (f.piece.kind == BlockType::None && code >= 0 && code >= m_colours) {
-            problem("colour", "colour " + std::to_string(code) + " is beyond the level's " + std::to_string(m_colours) +
-                                  " colours");
+        } else if ((star || f.piece.kind == BlockType::None) && code >= 0) {
+            ColourRule(m, h, v, f.piece.colour, star ? "rainbow colour " : "colour ");
         }
 
         const int id = c[CellField::PieceObstacleId], hp = c[CellField::PieceObstacleHp];
@@ -296,9 +338,7 @@ private:
         }
         const BlockObstacle& e = *f.pieceLayer;
         f.hasPiece = true;
-        if (e.m_blockIndex >= m_colours)
-            problem("colour", "the " + e.m_name + " is of colour " + std::to_string(e.m_blockIndex) +
-                                  ", beyond the level's " + std::to_string(m_colours) + " colours");
+        if (e.m_blockIndex >= 0) ColourRule(m, h, v, e.m_blockIndex, "the " + e.m_name + " is of colour ");
         if (e.m_isEscapeBlock && !e.m_isBigBlock)
             problem("piece-layer", "the escape piece " + std::to_string(id) + " is written by its piece code, not as a layer");
         if (f.piece.kind == BlockType::Escape) problem("piece-layer", "an escape piece carries no layer");
@@ -394,17 +434,36 @@ private:
 
     // Pieces go on from a tile by its gravity's straight step until an End tile, a wall
     // or the board's edge; a walk that comes back to where it was never ends.
+    // Where a piece on (h, v) goes by its tile's gravity: nowhere from a wall, an End
+    // tile or a tile of gravity Nothing, nor into a wall or off the board.
+    std::optional<std::pair<int, int>> Next(const LevelMap& map, int h, int v) {
+        const LevelCell& c = *map.At(h, v);
+        const int g = c[CellField::Gravity];
+        if (Facts(h, v).wall || c[CellField::TileType] == static_cast<int>(TileType::End)) return std::nullopt;
+        if (g < 0 || g >= static_cast<int>(GravityType::Nothing)) return std::nullopt;
+        const Vec2 step = PosChecker::s_gravityCheck[static_cast<std::size_t>(g)][0];
+        const int x = h + static_cast<int>(step.x), y = v + static_cast<int>(step.y);
+        if (!Inside(x, y) || Facts(x, y).wall) return std::nullopt;
+        return std::pair{x, y};
+    }
+
+    // A falling piece crosses a hole by the hole's own gravity; with gravity Nothing it
+    // would have no way on, so only a hole no piece falls into may have it.
+    void HoleGravity(int m, const LevelMap& map) {
+        for (int v = 0; v < C.rows; ++v)
+            for (int h = 0; h < C.columns; ++h) {
+                const auto into = Next(map, h, v);
+                if (!into) continue;
+                const auto [x, y] = *into;
+                if (Facts(x, y).active || (*map.At(x, y))[CellField::Gravity] != static_cast<int>(GravityType::Nothing))
+                    continue;
+                Problem(m, x, y, "gravity-nothing",
+                        "pieces fall into this hole from " + At(h, v) + ", but gravity Nothing gives them no way on");
+            }
+    }
+
     void GravityLoops(int m, const LevelMap& map) {
-        auto next = [&](int h, int v) -> std::optional<std::pair<int, int>> {
-            const LevelCell& c = *map.At(h, v);
-            const int g = c[CellField::Gravity];
-            if (Facts(h, v).wall || c[CellField::TileType] == static_cast<int>(TileType::End)) return std::nullopt;
-            if (g < 0 || g >= static_cast<int>(GravityType::Nothing)) return std::nullopt;
-            const Vec2 step = PosChecker::s_gravityCheck[static_cast<std::size_t>(g)][0];
-            const int x = h + static_cast<int>(step.x), y = v + static_cast<int>(step.y);
-            if (!Inside(x, y) || Facts(x, y).wall) return std::nullopt;
-            return std::pair{x, y};
-        };
+        auto next = [&](int h, int v) { return Next(map, h, v); };
         // 0 not seen, 1 on the walk being followed, 2 known to end.
         std::vector<std::vector<int>> state(static_cast<std::size_t>(C.rows),
                                             std::vector<int>(static_cast<std::size_t>(C.columns), 0));
@@ -511,6 +570,7 @@ private:
 
     void Missions(int m, const LevelMap& map) {
         const std::size_t n = map.missionIds.size();
+        std::set<int> seen;
         if (map.missionCounts.size() != n || map.missionMakes.size() != n)
             Problem(m, -1, -1, "missions",
                     "\"m_id\" has " + std::to_string(n) + " entries, \"m_ct\" " +
@@ -525,15 +585,14 @@ private:
                         which + " has count " + std::to_string(map.missionCounts[j]) + "; a mission needs at least 1");
             if (j < map.missionMakes.size() && map.missionMakes[j] < 0)
                 Problem(m, -1, -1, "missions", which + " has a negative spawn count");
-            if (std::find(map.missionIds.begin(), map.missionIds.begin() + static_cast<std::ptrdiff_t>(j), id) !=
-                map.missionIds.begin() + static_cast<std::ptrdiff_t>(j))
+            if (!seen.insert(id).second)
                 Problem(m, -1, -1, "mission-id", which + " repeats an id; only its first entry would ever count");
-            const bool colour = id >= 0 && id < m_colours;
+            const bool colour = id >= 0 && id < m_spawnColours;
             const bool goal = id == C.lineGoalId || id == C.bombGoalId || id == C.scoreGoalId;
             if (colour || goal) continue;
             if (id < kFirstObstacleId) {
                 Problem(m, -1, -1, "mission-id",
-                        which + " is no colour of the level's " + std::to_string(m_colours) + " colours and no goal (" +
+                        which + " is no colour of the level's " + std::to_string(m_spawnColours) + " colours and no goal (" +
                             std::to_string(C.lineGoalId) + " line, " + std::to_string(C.bombGoalId) + " bomb, " +
                             std::to_string(C.scoreGoalId) + " score)");
             } else if (!CountsForMission(id)) {
@@ -548,6 +607,7 @@ private:
     const LevelCheckContext& C;
     const bool m_play;
     const int m_colours;
+    const int m_spawnColours;  // colours new pieces may take
     std::vector<std::vector<CellFacts>> m_facts;
     std::vector<LevelProblem> m_out;
 };
@@ -565,16 +625,26 @@ struct Reading {
     std::vector<LevelProblem> problems;
 };
 
+// The parser quotes the token it stopped at, which may be a whole line of the file.
+std::string ParseError(const std::string& error) {
+    constexpr std::size_t kShown = 160;
+    std::string out;
+    for (char c : error.substr(0, kShown)) out += (c == '\n' || c == '\r') ? ' ' : c;
+    if (error.size() > kShown) out += "... (" + std::to_string(error.size()) + " characters)";
+    return out;
+}
+
 Reading ReadAndCheck(std::string_view text, const LevelCheckContext& context) {
     const bool blank = std::all_of(text.begin(), text.end(), [](char ch) {
         return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
     });
     if (blank) return {std::nullopt, {{context.level, -1, -1, -1, "level-text", "the level text is empty"}}};
-    auto json = engine::ParseJson(text);
+    auto json = engine::ParseJson(text, LevelJsonLimits());
     if (!json)
         return {std::nullopt,
-                {{context.level, -1, -1, -1, "level-text", "the level text does not parse: " + json.error()}}};
+                {{context.level, -1, -1, -1, "level-text", "the level text does not parse: " + ParseError(json.error())}}};
     DecodedLevel decoded = DecodeLevel(json.value(), context.level);
+    for (const LevelProblem& w : decoded.warnings) engine::Log::Warning(w.Message());
     if (!decoded.problems.empty()) return {std::nullopt, std::move(decoded.problems)};
     std::vector<LevelProblem> problems = CheckLevel(decoded.level, context);
     return {std::move(decoded.level), std::move(problems)};

@@ -10,21 +10,27 @@
 //
 // The rules, by name:
 //   format (both purposes)
-//     level-text     the text is empty or does not parse
-//     level-object, unknown-key, key-type, number, map-object, row, cell, cell-length
-//                    the text has not the level's shape (LevelFile.h)
+//     level-text     the text is empty, does not parse, or is beyond the bounds of a
+//                    level text (1 MiB, nesting 16 deep, 64 keys an object)
+//     level-object, key-type, number, map-object, row, cell, cell-length
+//                    the text has not the level's shape (LevelFile.h); an unknown key
+//                    is only warned of (unknown-key) and skipped
 //     map-count      "mapCount" outside 1 .. the scene's maps, or "mapData" entries
 //                    that differ from it
 //     board-size     rows or columns that differ from the board's
-//     colour-count   "blockCount" above the most colours a level can use
-//     weight         a negative spawn weight, or a weight for a colour beyond the count
+//     colour-count   "blockCount" above the most colours a level can use (nine, one
+//                    per piece look)
+//     weight         a spawn weight outside 0 .. 1000000, or more weights than piece
+//                    colours (weights beyond the count add spawn colours)
+//     moves          "moveCount" outside 0 .. 9999
 //     scores         more than three star thresholds
 //     tile-type, gravity
 //                    a number that names no tile type or gravity (tile type 3 is the
 //                    editor's hole tool, never a cell's type)
 //     piece-code     a code below -1, or above 50 that is neither a rainbow nor an
 //                    escape piece of the catalogue
-//     colour         a piece, rainbow or obstacle colour beyond the colour count
+//     colour         a piece, rainbow or obstacle colour with no piece look; in play
+//                    also one beyond the level's colours (the count, or the weights)
 //     piece-pair, base-pair, mid-pair, tile-pair
 //                    an (id, hit points) pair that no catalogue entry has (an unknown
 //                    tile pair would turn the tile into a hole)
@@ -35,18 +41,22 @@
 //     hole           a hole with a piece, a layer, or a tile type other than None
 //     wall           a wall with a piece or another layer
 //     mid-tile-type  a goal off an End tile, an escape or collect start off a Start
-//                    tile (the tile would refuse the layer)
+//                    tile (the tile would refuse the layer), a portal entrance on an
+//                    End tile or an exit on a Start tile (the tile would become None)
+//     missions       more than 64 entries in "m_id", "m_ct" or "m_mk" of a map
 //     base-group, big-block
 //                    a multi-cell group whose footprint leaves the board, overlaps
 //                    another group, or whose cells do not all carry its id and hit points
 //   play (a level to play only)
 //     colour-count   no colour at all
 //     weight         every colour with weight 0
-//     moves          no move left once the level's move adjustment is taken off
+//     moves          no move left, or more than 9999, once the level's move
+//                    adjustment is taken off
 //     scores         not exactly three rising thresholds above 0 once adjusted
 //     portal-pair    a portal without its number, or a number without exactly one
 //                    entrance and one exit
-//     gravity-nothing a tile pieces pass through with gravity Nothing
+//     gravity-nothing a tile pieces pass through with gravity Nothing (a hole only
+//                    when a piece falls into it)
 //     gravity-loop   gravity steps that lead round in a circle
 //     no-group       no two pieces that can be recoloured stand side by side and no
 //                    special piece stands on the map: no group could ever form, and the
@@ -95,7 +105,7 @@ struct LevelCheckContext {
     int rows = 9;
     int columns = 9;
     int mapObjects = 4;   // maps the scene can show
-    int maxColours = 6;   // the most colours a level can use
+    int maxColours = 9;   // the most colours a level can use (one per piece look)
     // Taken off "moveCount" and 250 points per move off the third score (play only).
     int moveAdjustment = 0;
     int lineGoalId = 50;

@@ -51,7 +51,8 @@ std::string TileLookProblem(const TileObstacle& entry, bool baseLayer);
 std::string MidTileLookProblem(const MidTileObstacle& entry);
 std::string BlockLookProblem(const specials::BlockObstacle& entry, int colourCount);
 
-// Most colours a level can use; a colour-changing cover needs a look for each.
-inline constexpr int kMaxColours = 6;
+// Most colours a level can use, one per piece look (block_0 .. block_8), as the
+// editor's colour count allows; a colour-changing cover needs a look for each.
+inline constexpr int kMaxColours = 9;
 
 }  // namespace board

@@ -1,6 +1,6 @@
 // The looks of pieces, tiles and the frame that the board names (beyond the engine's
 // stock pieces): the special-piece names the piece rules use, rainbow and butterfly
-// pieces of each colour, the announcing patterns, tile markers, the frame pieces
+// pieces of each colour, the colour missions' icons, the announcing patterns, tile markers, the frame pieces
 // sized for the board's frame constants, the counter digits and the book slots.
 #include <array>
 #include <cmath>
@@ -109,6 +109,10 @@ void RegisterPieceLooks(engine::SpriteTable& t) {
         c.Stroke(sdf::Box(kMid, {33, 33}, 6), 1.2f, Color(0.8f, 0.8f, 0.85f));
     });
 
+    // A colour mission's icon is the piece itself, shape and colour, so the goal reads
+    // the same as the pieces that count for it.
+    for (int i = 0; i < engine::kStockPieceColours; ++i)
+        Alias(t, "mission - block_" + std::to_string(i), "block_" + std::to_string(i));
     Alias(t, "block_bomb", "item_bomb");
     Alias(t, "block_v_line", "item_linev");
     Alias(t, "block_h_line", "item_lineh");

@@ -1,4 +1,6 @@
 // Positions of cells and the predicates on the cells of the current map.
+#include <cmath>
+
 #include "board/Block.h"
 #include "board/PuzzleManager.h"
 #include "engine/GameObject.h"
@@ -6,9 +8,11 @@
 namespace board {
 
 Vec3 PuzzleManager::ExchangePos(Vec2 pos) const {
+    // The position of the cell the point lies in (cut toward zero): (2.9, 3.7) is cell (2, 3).
     const float s = m_viewSize;
-    const float x = s * (pos.x - static_cast<float>(m_boardSizeH / 2)) + (m_boardSizeH % 2 == 0 ? s / 2 : 0);
-    const float y = s * (pos.y - static_cast<float>(m_boardSizeV / 2)) + (m_boardSizeV % 2 == 0 ? s / 2 : 0);
+    const float column = std::trunc(pos.x), row = std::trunc(pos.y);
+    const float x = s * (column - static_cast<float>(m_boardSizeH / 2)) + (m_boardSizeH % 2 == 0 ? s / 2 : 0);
+    const float y = s * (row - static_cast<float>(m_boardSizeV / 2)) + (m_boardSizeV % 2 == 0 ? s / 2 : 0);
     return {x, y, 0};
 }
 

@@ -220,7 +220,9 @@ engine::Status PuzzleManager::LoadData() {
     // Checked before the reset: a refused level leaves the board and the rules as they were.
     auto read = ReadLevel(st.s_saveMapData, context);
     if (!read) {
-        engine::Log::Error("LoadData refused ", read.error());
+        // The caller gets every problem; the log says only that it happened, so a tool
+        // that prints the refusal does not show it twice.
+        engine::Log::Error("LoadData: ", context.level, " is refused; nothing changed");
         return engine::Status::Fail(read.error());
     }
     const LevelData& level = read.value();

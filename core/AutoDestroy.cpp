@@ -5,21 +5,11 @@
 
 namespace core {
 
-namespace {
-// Frame times add up in float steps; 120 frames of 1/60 s count as 2 s.
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
-
+// The engine keeps the deadline, not this component: a component of a hidden object
+// gets no frames, and the effect must still go on time.
 void AutoDestroy::Start() {
     destroyTime = engine().random().Range(minTime, maxTime);
-    m_deadline = engine().time().time + destroyTime;
-}
-
-// Checked each frame rather than waited for in a sequence: a sequence would end for
-// good if the object were hidden meanwhile, and the effect would never go. Hidden, it
-// goes at its first shown frame past the deadline.
-void AutoDestroy::Update() {
-    if (engine().time().time + kTimeEpsilon >= m_deadline) engine().Destroy(gameObject());
+    engine().Destroy(gameObject(), destroyTime);
 }
 
 }  // namespace core

@@ -12,12 +12,8 @@ public:
     float destroyTime = 0;  // the drawn delay, seconds of game time
 
 protected:
-    // Derived effects that replace these steps call them from their own.
+    // Derived effects that replace this step call it from their own.
     void Start() override;
-    void Update() override;
-
-private:
-    double m_deadline = 0;
 };
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "core/BgmManager.h"
 
+#include "core/GameDataStoredValues.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 
@@ -11,7 +12,7 @@ void BgmManager::Awake() {
 
 void BgmManager::PlayBgm(const engine::ClipRef& clip) {
     engine::AudioSource* source = m_audioSource.Get();
-    if (engine().store().GetInt(kSwitchKey, 1) != 1 || !clip || !source) return;
+    if (ReadStoredInt(engine().store(), kSwitchKey, 1) != 1 || !clip || !source) return;
     source->clip = clip;
     source->Play();
     FadeTo(kVolume);

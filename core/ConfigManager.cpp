@@ -95,17 +95,18 @@ engine::Status ConfigManager::ApplyRemoteOverrides(const engine::Json& overrides
 }
 
 void ConfigManager::OnUpdated() {
-    // Every value is read first, so one unreadable value leaves all settings as they were.
-    std::vector<std::pair<const ConfigSetting*, ConfigValue>> staged;
+    // Each key touches only its own setting: an unusable value is refused and logged
+    // alone, so one typo does not hold back every other remote change.
     std::string problems;
     for (const ConfigSetting& setting : ConfigSettings()) {
         if (!setting.remote || !m_remote.HasKey(setting.key)) continue;
         auto value = ReadRemote(m_remote, setting);
         if (!value) {
+            engine::Log::Error("remote settings: ", value.error(), "; \"", setting.key, "\" keeps its value");
             problems += (problems.empty() ? "" : "; ") + value.error();
             continue;
         }
-        staged.emplace_back(&setting, std::move(value).value());
+        Set(setting, value.value());
     }
     for (const auto& [key, value] : m_remote.Values().items()) {
         const ConfigSetting* setting = FindConfigSetting(key);
@@ -115,13 +116,7 @@ void ConfigManager::OnUpdated() {
             engine::Log::Warning("remote settings: \"", key, "\" is a build setting that updates never change; ignored");
         }
     }
-    if (!problems.empty()) {
-        m_lastUpdate = engine::Status::Fail(problems);
-        engine::Log::Error("remote settings: ", problems, "; no setting changed");
-        return;
-    }
-    for (const auto& [setting, value] : staged) Set(*setting, value);
-    m_lastUpdate = {};
+    m_lastUpdate = problems.empty() ? engine::Status() : engine::Status::Fail(problems);
 }
 
 }  // namespace core

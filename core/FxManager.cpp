@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/FxSound.h"
+#include "core/GameDataStoredValues.h"
 #include "engine/KeyValueStore.h"
 #include "engine/tween/Tween.h"
 
@@ -24,7 +25,7 @@ void FxManager::Awake() {
 }
 
 void FxManager::PlayFx(const engine::ClipRef& clip, float volume, float delay) {
-    if (!m_fxSoundObjc || engine().store().GetInt(kSwitchKey, 1) != 1 || !clip) return;
+    if (!m_fxSoundObjc || ReadStoredInt(engine().store(), kSwitchKey, 1) != 1 || !clip) return;
 
     const bool noOverlap = clip == m_breakBlock;
     if (noOverlap) {

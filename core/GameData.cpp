@@ -96,7 +96,7 @@ void GameData::SetPlainInt(const char* key, std::int32_t value) {
 
 // --- plain values ---
 
-int GameData::PlayTime() const { return Store().GetInt("PlayTime", 0); }
+int GameData::PlayTime() const { return ReadStoredInt(Store(), "PlayTime", 0); }
 void GameData::SetPlayTime(int seconds) { SetPlainInt("PlayTime", seconds); }
 
 std::string GameData::FirstStartTime() const { return Store().GetString("FirstStartTime", "0"); }
@@ -106,11 +106,11 @@ void GameData::SetFirstStartTime(std::string_view time) {
 }
 
 // Markers other than 0 and 1, so an absent key or a flipped flag never reads as bought.
-bool GameData::IsGetStartPackage() const { return Store().GetInt("GetStartPackage", 0) == kPackageBought; }
+bool GameData::IsGetStartPackage() const { return ReadStoredInt(Store(), "GetStartPackage", 0) == kPackageBought; }
 void GameData::SetIsGetStartPackage(bool bought) {
     SetPlainInt("GetStartPackage", bought ? kPackageBought : kPackageNotBought);
 }
-bool GameData::IsGetBeginnerPackage() const { return Store().GetInt("GetBeginnerPackage", 0) == kPackageBought; }
+bool GameData::IsGetBeginnerPackage() const { return ReadStoredInt(Store(), "GetBeginnerPackage", 0) == kPackageBought; }
 void GameData::SetIsGetBeginnerPackage(bool bought) {
     SetPlainInt("GetBeginnerPackage", bought ? kPackageBought : kPackageNotBought);
 }
@@ -138,13 +138,13 @@ void GameData::SetPackageEventTime(std::int64_t time) {
 
 bool GameData::IsAcceptedStipulationEU() const {
     if (!IsLocaleEU()) return true;
-    return Store().GetInt("StipulationAllowedEU", 0) == 1;
+    return ReadStoredInt(Store(), "StipulationAllowedEU", 0) == 1;
 }
 void GameData::SetIsAcceptedStipulationEU(bool accepted) { SetPlainInt("StipulationAllowedEU", accepted ? 1 : 0); }
 
-bool GameData::IsVIP() const { return Store().GetInt("IsVIP", 0) == 1; }
+bool GameData::IsVIP() const { return ReadStoredInt(Store(), "IsVIP", 0) == 1; }
 void GameData::SetIsVIP(bool member) { SetPlainInt("IsVIP", member ? 1 : 0); }
-bool GameData::IsAdsFree() const { return Store().GetInt("IsAdsFree", 0) == 1 || IsVIP(); }
+bool GameData::IsAdsFree() const { return ReadStoredInt(Store(), "IsAdsFree", 0) == 1 || IsVIP(); }
 void GameData::SetIsAdsFree(bool owned) { SetPlainInt("IsAdsFree", owned ? 1 : 0); }
 
 // --- scrambled values ---

@@ -25,8 +25,14 @@ void KeepUnreadable(engine::KeyValueStore& store, std::string_view key, const st
     const std::string keep = UnreadableKey(key);
     const bool first = !store.HasKey(keep);
     if (first) store.SetString(keep, raw);
-    engine::Log::Warning("stored value \"", key, "\" is unreadable (", reason, "); it reads as ", readsAs,
-                         first ? " and its stored text is kept under \"" + keep + "\"" : std::string());
+    const std::string line = engine::Concat("stored value \"", key, "\" is unreadable (", reason, "); it reads as ",
+                                            readsAs,
+                                            first ? " and its stored text is kept under \"" + keep + "\"" : std::string());
+    // Values read at every sound or frame would repeat the same line without end.
+    if (first)
+        engine::Log::Warning(line);
+    else
+        engine::LogOnce("unreadable-" + std::string(key), engine::LogLevel::Warning, line);
     if (first) SaveStoreOrLog(store, "the copy of an unreadable value");
 }
 
@@ -47,8 +53,18 @@ std::optional<std::int64_t> ParseInt64(std::string_view text) { return ParseDeci
 
 std::string UnreadableKey(std::string_view key) { return "Unreadable_" + std::string(key); }
 
+// A present entry that is not text cannot be scrambled text.
+bool NotText(engine::KeyValueStore& store, std::string_view key) {
+    const auto kind = store.KindOf(key);
+    return kind && *kind != engine::KeyValueStore::Kind::Text;
+}
+
 std::int32_t ReadScrambledInt(engine::KeyValueStore& store, std::string_view key, std::string_view marker,
                               std::int32_t absentValue) {
+    if (NotText(store, key)) {
+        KeepUnreadable(store, key, store.AsText(key), "a number where scrambled text belongs", "0");
+        return 0;
+    }
     const std::string raw = store.GetString(key, marker);
     if (raw == marker) return absentValue;
     const auto xorKey = RequireKeyOrLog();
@@ -68,6 +84,11 @@ std::int32_t ReadScrambledInt(engine::KeyValueStore& store, std::string_view key
 
 std::string ReadScrambledText(engine::KeyValueStore& store, std::string_view key, std::string_view marker,
                               std::string_view absentText, std::string_view unreadableText) {
+    if (NotText(store, key)) {
+        KeepUnreadable(store, key, store.AsText(key), "a number where scrambled text belongs",
+                       "\"" + std::string(unreadableText) + "\"");
+        return std::string(unreadableText);
+    }
     const std::string raw = store.GetString(key, marker);
     if (raw == marker) return std::string(absentText);
     const auto xorKey = RequireKeyOrLog();
@@ -96,12 +117,27 @@ engine::Status WriteScrambledInt(engine::KeyValueStore& store, std::string_view 
 namespace {
 template <class T>
 T ReadPlain(engine::KeyValueStore& store, std::string_view key) {
+    using Kind = engine::KeyValueStore::Kind;
+    const auto kind = store.KindOf(key);
+    if (kind == Kind::Int) return store.GetInt(key);  // the number itself, as an int entry
+    if (kind == Kind::Float) {
+        KeepUnreadable(store, key, store.AsText(key), "a fraction where a decimal integer belongs", "0");
+        return 0;
+    }
     const std::string raw = store.GetString(key, "0");
     if (const auto value = ParseDecimal<T>(raw)) return *value;
     KeepUnreadable(store, key, raw, sizeof(T) == 4 ? "not a 32-bit decimal number" : "not a decimal number", "0");
     return 0;
 }
 }  // namespace
+
+std::int32_t ReadStoredInt(engine::KeyValueStore& store, std::string_view key, std::int32_t absentValue) {
+    const auto kind = store.KindOf(key);
+    if (!kind) return absentValue;
+    if (*kind == engine::KeyValueStore::Kind::Int) return store.GetInt(key, absentValue);
+    KeepUnreadable(store, key, store.AsText(key), "not an integer entry", "0");
+    return 0;
+}
 
 std::int64_t ReadPlainDecimal(engine::KeyValueStore& store, std::string_view key) {
     return ReadPlain<std::int64_t>(store, key);

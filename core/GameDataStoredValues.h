@@ -5,6 +5,8 @@
 //              marker: the store returns the marker when the key is absent, and a value
 //              equal to it takes the built-in default;
 //   plain      decimal text, or the store's own int entry.
+// A value of another kind than its form (an int where scrambled text belongs, text
+// where an int belongs) is unreadable too, never absent.
 //
 // Unreadable values. A present value that does not unscramble or parse reads as 0
 // ("0" for a time text), never as the built-in default: a tampered value must not turn
@@ -41,6 +43,10 @@ std::string ReadScrambledText(engine::KeyValueStore& store, std::string_view key
 // Set the entry (no save). Fails, changing nothing, when there is no usable key.
 engine::Status WriteScrambledText(engine::KeyValueStore& store, std::string_view key, std::string_view text);
 engine::Status WriteScrambledInt(engine::KeyValueStore& store, std::string_view key, std::int64_t value);
+
+// The store's own int entry: `absentValue` when the key is absent, 0 when it holds
+// another kind (kept and warned as an unreadable value).
+std::int32_t ReadStoredInt(engine::KeyValueStore& store, std::string_view key, std::int32_t absentValue);
 
 // Plain decimal text read with the marker "0"; 0 when it does not parse.
 std::int64_t ReadPlainDecimal(engine::KeyValueStore& store, std::string_view key);

@@ -97,13 +97,13 @@ void Static::LoadUserMapData() {
     // The released-level count belongs to the game-scene root; without it the lists
     // stay empty and readers find no entry.
     if (!m_sceneRoot.Present()) return;
-    const engine::KeyValueStore& store = engine().store();
+    engine::KeyValueStore& store = engine().store();
     const int count = std::max(0, m_sceneRoot.m_releaseMapCount);
     s_levelScores.reserve(static_cast<std::size_t>(count));
     s_levelStars.reserve(static_cast<std::size_t>(count));
     for (int level = 1; level <= count; ++level) {
-        s_levelScores.push_back(store.GetInt(ScoreKey(level), 0));
-        s_levelStars.push_back(store.GetInt(StarsKey(level), 0));
+        s_levelScores.push_back(ReadStoredInt(store, ScoreKey(level), 0));
+        s_levelStars.push_back(ReadStoredInt(store, StarsKey(level), 0));
     }
 }
 

@@ -192,6 +192,12 @@ void Engine::Destroy(GameObject* object) {
     m_pendingDestroy.push_back(object->weak());
 }
 
+void Engine::Destroy(GameObject* object, float delaySeconds) {
+    if (!object || !object->IsAlive()) return;
+    if (!(delaySeconds > 0)) return Destroy(object);
+    m_timedDestroy.emplace_back(object->weak(), m_time.time + static_cast<double>(delaySeconds));
+}
+
 void Engine::Destroy(Component* component) {
     if (!component || !component->IsAlive()) return;
     m_pendingComponentDestroy.push_back(component);
@@ -251,6 +257,17 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::ProcessDestroys() {
+    if (!m_timedDestroy.empty()) {
+        // Frame times add up in float steps; 120 frames of 1/60 s count as 2 s.
+        constexpr double kTimeEpsilon = 1e-6;
+        const double now = static_cast<double>(m_time.time) + kTimeEpsilon;
+        std::erase_if(m_timedDestroy, [&](const std::pair<Weak<GameObject>, double>& t) {
+            if (!t.first) return true;
+            if (t.second > now) return false;
+            Destroy(t.first.Get());
+            return true;
+        });
+    }
     while (!m_pendingDestroy.empty() || !m_pendingComponentDestroy.empty()) {
         auto components = std::move(m_pendingComponentDestroy);
         m_pendingComponentDestroy.clear();

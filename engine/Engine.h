@@ -88,6 +88,9 @@ public:
     // Takes effect at the end of the frame; until then the object still answers.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
+    // Destroys the object once `delaySeconds` of game time have passed, at the end of
+    // that frame, whether or not it is active then (a hidden effect still goes on time).
+    void Destroy(GameObject* object, float delaySeconds);
     // Runs the destroy hooks now and kills every handle; memory is reclaimed at the end
     // of the frame, so a caller still inside one of the object's callbacks is safe.
     void DestroyImmediate(GameObject* object);
@@ -183,6 +186,7 @@ private:
     std::vector<Entry> m_lateUpdates;
     std::vector<Weak<GameObject>> m_pendingDestroy;
     std::vector<Component*> m_pendingComponentDestroy;
+    std::vector<std::pair<Weak<GameObject>, double>> m_timedDestroy;  // object, game-time deadline
     bool m_needsReclaim = false;
     std::uint64_t m_nextId = 1;
 

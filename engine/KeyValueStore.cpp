@@ -4,11 +4,14 @@
 
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 #include <variant>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -81,6 +84,46 @@ struct KeyValueStore::Database {
 };
 
 namespace {
+
+const char* KindName(int kind) {
+    switch (kind) {
+        case kInt: return "a 32-bit integer";
+        case kFloat: return "a number";
+        case kText: return "text";
+        default: return "an unknown kind";
+    }
+}
+
+// One row's value by its stored kind, or, when the value is not of that kind, by
+// what it holds, with why (empty when the row is as written).
+std::pair<KeyValueStore::Value, std::string> DecodeRow(sqlite3_stmt* row) {
+    using Value = KeyValueStore::Value;
+    const int kind = sqlite3_column_int(row, 1);
+    const int storedType = sqlite3_column_type(row, 2);
+    const sqlite3_int64 integer = sqlite3_column_int64(row, 2);
+    const bool int32 = storedType == SQLITE_INTEGER && integer >= std::numeric_limits<std::int32_t>::min() &&
+                       integer <= std::numeric_limits<std::int32_t>::max();
+    switch (kind) {
+        case kInt:
+            if (int32) return {Value(static_cast<std::int32_t>(integer)), {}};
+            break;
+        case kFloat:
+            // SQLite keeps NaN as NULL.
+            if (storedType == SQLITE_NULL) return {Value(std::numeric_limits<float>::quiet_NaN()), {}};
+            if (storedType == SQLITE_FLOAT || storedType == SQLITE_INTEGER)
+                return {Value(static_cast<float>(sqlite3_column_double(row, 2))), {}};
+            break;
+        case kText:
+            if (storedType == SQLITE_TEXT) return {Value(std::string(ColumnText(row, 2))), {}};
+            break;
+        default: break;
+    }
+    const std::string why = std::string("was written as ") + KindName(kind) + " but holds another kind";
+    if (int32) return {Value(static_cast<std::int32_t>(integer)), why};
+    if (storedType == SQLITE_FLOAT) return {Value(static_cast<float>(sqlite3_column_double(row, 2))), why};
+    // Text, a blob, an integer beyond 32 bits or nothing: kept as the text it reads as.
+    return {Value(std::string(ColumnText(row, 2))), why};
+}
 
 Result<int> ReadSchemaVersion(sqlite3* db) {
     sqlite3_stmt* raw = nullptr;
@@ -168,37 +211,10 @@ Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::filesystem
     int code = SQLITE_ROW;
     while ((code = sqlite3_step(row)) == SQLITE_ROW) {
         std::string key(ColumnText(row, 0));
-        int storedType = sqlite3_column_type(row, 2);
-        auto bad = [&](std::string_view what) {
-            return OpenResult::Fail(where + ": entry '" + key + "' " + std::string(what));
-        };
-        switch (sqlite3_column_int(row, 1)) {
-            case kInt: {
-                sqlite3_int64 value = sqlite3_column_int64(row, 2);
-                if (storedType != SQLITE_INTEGER || value < std::numeric_limits<std::int32_t>::min() ||
-                    value > std::numeric_limits<std::int32_t>::max()) {
-                    return bad("is not a 32-bit integer");
-                }
-                store->m_entries.emplace(std::move(key), static_cast<std::int32_t>(value));
-                break;
-            }
-            case kFloat:
-                // SQLite keeps NaN as NULL.
-                if (storedType == SQLITE_NULL) {
-                    store->m_entries.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
-                } else if (storedType == SQLITE_FLOAT || storedType == SQLITE_INTEGER) {
-                    store->m_entries.emplace(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
-                } else {
-                    return bad("is not a number");
-                }
-                break;
-            case kText:
-                if (storedType != SQLITE_TEXT) return bad("is not text");
-                store->m_entries.emplace(std::move(key), std::string(ColumnText(row, 2)));
-                break;
-            default:
-                return bad("has an unknown type");
-        }
+        auto value = DecodeRow(row);
+        if (!value.second.empty())
+            Log::Warning(where, ": entry '", key, "' ", value.second, "; it is read as the value it holds");
+        store->m_entries.emplace(std::move(key), std::move(value.first));
     }
     if (code != SQLITE_DONE) return OpenResult::Fail("cannot read " + where + ": " + sqlite3_errmsg(db));
     return store;
@@ -246,6 +262,31 @@ float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
     const auto* value = Find<std::string>(key);
     return value ? *value : std::string(defaultValue);
+}
+
+std::optional<KeyValueStore::Kind> KeyValueStore::KindOf(std::string_view key) const {
+    auto found = m_entries.find(key);
+    if (found == m_entries.end()) return std::nullopt;
+    return static_cast<Kind>(found->second.index());
+}
+
+std::string KeyValueStore::AsText(std::string_view key) const {
+    auto found = m_entries.find(key);
+    if (found == m_entries.end()) return {};
+    return std::visit(
+        [](const auto& value) -> std::string {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                return value;
+            } else if constexpr (std::is_same_v<T, float>) {
+                std::ostringstream out;
+                out << value;
+                return std::move(out).str();
+            } else {
+                return std::to_string(value);
+            }
+        },
+        found->second);
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const { return m_entries.find(key) != m_entries.end(); }

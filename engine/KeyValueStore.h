@@ -2,7 +2,11 @@
 // Small typed settings and progress values (int, float, text) kept in a SQLite file.
 //
 // Every key holds one type at a time; writing another type replaces the entry, and
-// reading a key as a type it does not hold gives the caller's default. Changes live
+// reading a key as a type it does not hold gives the caller's default (KindOf tells
+// a caller that must not take a default for a value of the wrong kind). A stored row
+// whose value is not of the kind it was written as (a damaged or hand-edited file)
+// does not stop the store from opening: it is read as the value it holds, with a
+// warning, and the callers that expect another kind see it as such. Changes live
 // in memory until Save(), which writes all of them in one transaction: a process
 // killed at any moment leaves the file at the last completed save. Nothing is saved
 // implicitly, not even by the destructor; unsaved changes are lost with the object.
@@ -11,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -40,6 +45,12 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
+    enum class Kind { Int, Float, Text };
+    // The kind the key holds; nothing when absent.
+    std::optional<Kind> KindOf(std::string_view key) const;
+    // The entry as text whatever its kind (a number in decimal); empty when absent.
+    std::string AsText(std::string_view key) const;
+
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
@@ -52,8 +63,10 @@ public:
     // Empty for an in-memory store.
     const std::filesystem::path& Path() const { return m_path; }
 
-private:
+    // An entry's value; its index is its Kind.
     using Value = std::variant<std::int32_t, float, std::string>;
+
+private:
     struct Database;
 
     KeyValueStore(std::filesystem::path path, std::unique_ptr<Database> database);

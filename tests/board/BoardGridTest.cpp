@@ -35,7 +35,7 @@ TEST(BoardPositionsTest, ExchangePosCentresTheBoardOnItsMap) {
     };
     for (const Case& c : {Case{9, 9, 1, {0, 0}, {-4, -4}}, Case{9, 9, 1, {8, 8}, {4, 4}},
                           Case{8, 8, 1, {0, 0}, {-3.5f, -3.5f}}, Case{8, 9, 0.7f, {4, 7}, {0, 2.45f}},
-                          Case{9, 9, 1, {4, 9}, {0, 5}}}) {
+                          Case{9, 9, 1, {4, 9}, {0, 5}}, Case{9, 9, 1, {2.9f, 3.7f}, {-2, -1}}}) {
         b.m_boardSizeV = c.rows;
         b.m_boardSizeH = c.columns;
         b.m_viewSize = c.pitch;

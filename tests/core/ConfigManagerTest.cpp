@@ -108,26 +108,41 @@ TEST_F(ConfigManagerTest, ValuesOfAnotherTypeAreConvertedWhereTheMeaningIsPlain)
     EXPECT_EQ(config.NOADS_ORIGIN_PRICE, "$ 3.49");
 }
 
-TEST_F(ConfigManagerTest, AnUnreadableValueRefusesTheWholeUpdate) {
-    ConfigManager& config = *ConfigManager::Instance();
-    const char* bad[] = {
-        R"({"GIFTBOX_COIN": 50, "REVIEW_POPUP_LEVEL": "twenty"})",
-        R"({"GIFTBOX_COIN": 50, "REVIEW_POPUP_LEVEL": 2.5})",
-        R"({"GIFTBOX_COIN": 50, "REVIEW_POPUP_LEVEL": 3000000000})",
-        R"({"GIFTBOX_COIN": 50, "SHOW_NOADS_EVENT": "yes"})",
-        R"({"GIFTBOX_COIN": 50, "NOADS_EVENT_DATE": null})",
-        R"({"GIFTBOX_COIN": 50, "NOADS_EVENT_DATE": ["2019"]})",
-        R"(["GIFTBOX_COIN", 50])",
+// One unusable value is refused and logged on its own; every other key of the same
+// update still reaches its setting. Only a delivery that is no object changes nothing.
+TEST_F(ConfigManagerTest, AnUnreadableValueRefusesOnlyItsOwnKey) {
+    struct Case {
+        const char* text;
+        const char* badKey;
     };
-    for (const char* text : bad) {
+    const Case bad[] = {
+        {R"({"GIFTBOX_COIN": 50, "REVIEW_POPUP_LEVEL": "twenty"})", "REVIEW_POPUP_LEVEL"},
+        {R"({"GIFTBOX_COIN": 50, "REVIEW_POPUP_LEVEL": 2.5})", "REVIEW_POPUP_LEVEL"},
+        {R"({"GIFTBOX_COIN": 50, "REVIEW_POPUP_LEVEL": 3000000000})", "REVIEW_POPUP_LEVEL"},
+        {R"({"GIFTBOX_COIN": 50, "SHOW_NOADS_EVENT": "yes"})", "SHOW_NOADS_EVENT"},
+        {R"({"GIFTBOX_COIN": 50, "NOADS_EVENT_DATE": null})", "NOADS_EVENT_DATE"},
+        {R"({"NOADS_EVENT_DATE": ["2019"], "GIFTBOX_COIN": 50})", "NOADS_EVENT_DATE"},
+    };
+    for (const Case& c : bad) {
+        ConfigManager& config = *ConfigManager::Instance();
+        config.GIFTBOX_COIN = 100;
         problems.clear();
-        const engine::Status applied = config.ApplyRemoteOverrides(engine::Json::parse(text));
-        EXPECT_FALSE(applied) << text;
-        EXPECT_EQ(config.GIFTBOX_COIN, 100) << text;
-        ASSERT_FALSE(problems.empty()) << text;
-        EXPECT_NE(problems.back().find("no setting changed"), std::string::npos) << problems.back();
+        const engine::Status applied = config.ApplyRemoteOverrides(engine::Json::parse(c.text));
+        EXPECT_FALSE(applied) << c.text;
+        EXPECT_EQ(config.GIFTBOX_COIN, 50) << "the good key of the same update still applies: " << c.text;
+        ASSERT_EQ(problems.size(), 1u) << c.text;
+        EXPECT_NE(problems[0].find(std::string("\"") + c.badKey + "\" keeps its value"), std::string::npos)
+            << problems[0];
+        config.GIFTBOX_COIN = 100;
+        ExpectDefaultsExcept(config, "");
     }
-    ExpectDefaultsExcept(config, "");
+
+    ConfigManager& config = *ConfigManager::Instance();
+    problems.clear();
+    EXPECT_FALSE(config.ApplyRemoteOverrides(engine::Json::parse(R"(["GIFTBOX_COIN", 50])")));
+    EXPECT_EQ(config.GIFTBOX_COIN, 100);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.back().find("no setting changed"), std::string::npos) << problems.back();
 }
 
 TEST_F(ConfigManagerTest, UnknownAndBuildOnlyKeysAreNamedInTheLog) {
@@ -202,11 +217,8 @@ TEST_F(OverridesFileTest, FileIsReadAtStartAndWhenItChanges) {
 
     Write(R"({"RESULT_VIDEO_REWARD": 300, "SHOW_NOADS_EVENT": "maybe"})");
     run->RunSeconds(1.1f);
-    EXPECT_EQ(config.RESULT_VIDEO_REWARD, 250) << "a value of the wrong type refuses the file";
-
-    Write(R"({"RESULT_VIDEO_REWARD": 300})");
-    run->RunSeconds(1.1f);
-    EXPECT_EQ(config.RESULT_VIDEO_REWARD, 300);
+    EXPECT_EQ(config.RESULT_VIDEO_REWARD, 300) << "a value of the wrong type refuses only its own key";
+    EXPECT_EQ(config.SHOW_NOADS_EVENT, false);
 
     std::filesystem::remove(dir / std::string(ConfigManager::kOverridesFile));
     run->RunSeconds(1.1f);

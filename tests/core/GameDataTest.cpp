@@ -2,6 +2,7 @@
 // daily missions, the device id, and persistence into the next run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -107,6 +108,33 @@ TEST_F(GameDataTest, UnreadableValuesReadAsZero) {
     EXPECT_EQ(store.GetString(UnreadableKey("DailyBonusTime")), "not base64");
     EXPECT_EQ(GameData::ParseTime("12a"), 0);
     EXPECT_EQ(GameData::ParseTime("-1"), -1);
+}
+
+// A value of the wrong kind is unreadable, not absent: a scrambled key holding an int
+// must not become a fresh player's 1000 coins, an int key holding text not its default.
+TEST_F(GameDataTest, ValuesOfTheWrongKindAreUnreadableNotAbsent) {
+    std::vector<std::string> warnings;
+    engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
+    });
+    store.SetInt(Static::kCoinCount, 12);
+    store.SetInt(Static::kBestLevel, 30);
+    store.SetFloat("DailyBonusTime", 2.5f);
+    store.SetString("IsVIP", "yes");
+    store.SetString("PlayTime", "3600");
+    Static::Instance()->LoadUserData();
+    EXPECT_EQ(Static::Instance()->s_coinCount, 0);
+    EXPECT_EQ(data.DailyBonusTime(), "0");
+    EXPECT_FALSE(data.IsVIP());
+    EXPECT_EQ(data.PlayTime(), 0);
+    EXPECT_EQ(store.GetString(UnreadableKey(Static::kCoinCount)), "12");
+    EXPECT_EQ(store.GetString(UnreadableKey(Static::kBestLevel)), "30");
+    EXPECT_EQ(store.GetString(UnreadableKey("DailyBonusTime")), "2.5");
+    EXPECT_EQ(store.GetString(UnreadableKey("IsVIP")), "yes");
+    EXPECT_EQ(store.GetString(UnreadableKey("PlayTime")), "3600");
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) {
+        return w.find("\"CoinCount\" is unreadable") != std::string::npos;
+    }));
 }
 
 TEST_F(GameDataTest, PackageMarkersReadAsBoughtOnlyForTheTrueMarker) {

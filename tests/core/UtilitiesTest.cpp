@@ -228,18 +228,15 @@ TEST_F(UtilitiesTest, AutoDestroyDrawsWithinItsBounds) {
     EXPECT_EQ(engine.ObjectCount(), 0u);
 }
 
-TEST_F(UtilitiesTest, HiddenAutoDestroyGoesWhenShownPastItsTime) {
+// Hidden after it starts, the effect still goes at its time, not when shown again.
+TEST_F(UtilitiesTest, HiddenAutoDestroyGoesOnTime) {
     GameObject* go = engine.CreateObject("effect");
     go->AddComponent<core::AutoDestroy>()->minTime = 0.5f;
     go->GetComponent<core::AutoDestroy>()->maxTime = 0.5f;
     engine::Weak<GameObject> handle = go;
     engine.Step();
     go->SetActive(false);
-    engine.RunSeconds(1);
-    EXPECT_TRUE(handle);
-    go->SetActive(true);
-    engine.Step();
-    EXPECT_FALSE(handle);
+    EXPECT_EQ(FramesUntil([&] { return !handle; }), 30);
 }
 
 // ---------------------------------------------------------------- AutoDestroyParticle

@@ -239,6 +239,43 @@ TEST_F(KeyValueStoreTest, FilesThatAreNotThisStoreAreErrors) {
     EXPECT_FALSE(directory.ok());
 }
 
+// A row whose value is not of the kind it was written as (a damaged or hand-edited
+// file) is read as what it holds; the other rows open as usual.
+TEST_F(KeyValueStoreTest, ARowOfTheWrongKindIsReadAsWhatItHolds) {
+    {
+        auto store = KeyValueStore::Open(file);
+        ASSERT_TRUE(store.ok()) << store.error();
+        store.value()->SetInt("IsFxOn", 1);
+        store.value()->SetString("CoinCount", "abc");
+        store.value()->SetInt("Level", 4);
+        ASSERT_TRUE(store.value()->Save());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE entries SET value = 'on' WHERE key = 'IsFxOn';"
+                           "UPDATE entries SET value = 12 WHERE key = 'CoinCount';"
+                           "INSERT INTO entries VALUES('Odd', 7, 2.5);"
+                           "INSERT INTO entries VALUES('Big', 0, 5000000000);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto reopened = KeyValueStore::Open(file);
+    ASSERT_TRUE(reopened.ok()) << reopened.error();
+    KeyValueStore& store = *reopened.value();
+    EXPECT_EQ(store.GetInt("Level"), 4);
+    EXPECT_EQ(store.KindOf("IsFxOn"), KeyValueStore::Kind::Text);
+    EXPECT_EQ(store.GetString("IsFxOn"), "on");
+    EXPECT_EQ(store.GetInt("IsFxOn", 9), 9) << "read as another kind: the caller's default";
+    EXPECT_EQ(store.KindOf("CoinCount"), KeyValueStore::Kind::Int);
+    EXPECT_EQ(store.AsText("CoinCount"), "12");
+    EXPECT_EQ(store.KindOf("Odd"), KeyValueStore::Kind::Float);
+    EXPECT_EQ(store.AsText("Big"), "5000000000");
+    EXPECT_EQ(store.KindOf("Missing"), std::nullopt);
+    EXPECT_EQ(store.AsText("Missing"), "");
+}
+
 TEST_F(KeyValueStoreTest, InMemoryStoreSavesNothingAnywhere) {
     auto store = KeyValueStore::InMemory();
     store->SetString("k", "v");

@@ -8,6 +8,7 @@
 
 #include "LevelTestSupport.h"
 #include "board/Block.h"
+#include "board/BoardSetup.h"
 #include "board/MissionSetting.h"
 #include "engine/Random.h"
 #include "engine/render/Graphics.h"
@@ -213,6 +214,7 @@ TEST_F(LevelBoardTest, BeltCornersFollowTheTable) {
 }
 
 TEST_F(LevelBoardTest, MissionIconsStayAlignedWithTheirIds) {
+    board::RegisterBoard(engine);  // the board's looks, as the game scene has them
     ShowEditor();  // the editor reads ids the game would refuse
     Json level = FixtureJson();
     level["mapData"][1]["m_id"] = Json::array({0, 77, 50, 401});
@@ -220,7 +222,14 @@ TEST_F(LevelBoardTest, MissionIconsStayAlignedWithTheirIds) {
     level["mapData"][1]["m_mk"] = Json::array({0, 0, 0, 0});
     ASSERT_TRUE(Load(level));
     EXPECT_EQ(rules().m_missionSprites[1],
-              (std::vector<std::string>{"", "", board->m_levelLinks.m_spriteObsLine, "blk_crate_1"}));
+              (std::vector<std::string>{"mission - block_0", "", board->m_levelLinks.m_spriteObsLine, "blk_crate_1"}));
+    // The colour icon is the piece's own look.
+    engine::SpriteTable& sprites = engine::Graphics::Of(engine).sprites();
+    for (int colour = 0; colour < 9; ++colour) {
+        const std::string icon = "mission - block_" + std::to_string(colour);
+        ASSERT_TRUE(sprites.Contains(icon)) << icon;
+        EXPECT_EQ(sprites.Find(icon)->pixels, sprites.Find("block_" + std::to_string(colour))->pixels) << icon;
+    }
     EXPECT_EQ(rules().m_missionSprites[1].size(), rules().m_missionIds[1].size());
 }
 

@@ -38,7 +38,6 @@ const std::vector<Refusal>& Refusals() {
         {"empty text", {}, "level-text", -1, -1, -1, ""},
         {"text that does not parse", {}, "level-text", -1, -1, -1, R"({"mapCount":)"},
         {"root that is no object", {}, "level-object", -1, -1, -1, "[1,2]"},
-        {"unknown key", [](Json& j) { j["moveCounts"] = 3; }, "unknown-key"},
         {"scores that are no array", [](Json& j) { j["scores"] = 5; }, "key-type"},
         {"number written as text", [](Json& j) { j["moveCount"] = "25"; }, "number"},
         {"more maps than the scene has", [](Json& j) { j["mapCount"] = 5; }, "map-count"},
@@ -73,6 +72,9 @@ const std::vector<Refusal>& Refusals() {
         {"wall with a piece", [](Json& j) { SetCell(j, 1, 2, 4, {{0, 1}}); }, "wall", 1, 2, 4},
         {"wall over a portal", [](Json& j) { SetCell(j, 1, 6, 4, {{8, 131}, {9, 1}, {10, 1}}); }, "wall", 1, 6, 4},
         {"goal off an end tile", [](Json& j) { SetCell(j, 0, 4, 3, {{8, 132}, {9, 1}}); }, "mid-tile-type", 0, 4, 3},
+        {"portal exit on a start tile", [](Json& j) { SetCell(j, 0, 4, 2, {{3, 1}}); }, "mid-tile-type", 0, 4, 2},
+        {"portal entrance on an end tile", [](Json& j) { SetCell(j, 0, 4, 5, {{3, 2}}); }, "mid-tile-type", 0, 4, 5},
+        {"colour with no piece look", [](Json& j) { SetCell(j, 0, 3, 7, {{0, 9}}); }, "colour", 0, 3, 7},
         {"escape start off a start tile", [](Json& j) { SetCell(j, 0, 4, 3, {{8, 133}, {9, 1}}); }, "mid-tile-type", 0, 4, 3},
         // ---- multi-cell groups
         {"treasure missing a cell", [](Json& j) { SetCell(j, 0, 2, 6, {{6, 0}, {7, 0}}); }, "base-group", 0, 2, 6},
@@ -82,6 +84,7 @@ const std::vector<Refusal>& Refusals() {
         {"portal without its exit", [](Json& j) { SetCell(j, 0, 4, 2, {{8, 0}, {9, 0}, {10, 0}}); }, "portal-pair", 0, 4, 5},
         {"portal without a number", [](Json& j) { SetCell(j, 0, 4, 5, {{10, -1}}); }, "portal-pair", 0, 4, 5},
         {"gravity Nothing", [](Json& j) { SetCell(j, 0, 3, 4, {{4, 4}}); }, "gravity-nothing", 0, 3, 4},
+        {"a hole of gravity Nothing that pieces fall into", [](Json& j) { SetCell(j, 1, 4, 6, {{4, 4}}); }, "gravity-nothing", 1, 4, 6},
         {"gravity loop", [](Json& j) { SetCell(j, 0, 3, 4, {{4, 3}}), SetCell(j, 0, 4, 4, {{4, 2}}); }, "gravity-loop", 0, 3, 4},
         {"no group can form",
          [](Json& j) {
@@ -94,10 +97,14 @@ const std::vector<Refusal>& Refusals() {
         {"no move left after the adjustment", [](Json& j) { j["moveCount"] = 2; }, "moves"},
         {"two star thresholds", [](Json& j) { j["scores"] = Json::array({300, 3000}); }, "scores"},
         {"thresholds that do not rise", [](Json& j) { j["scores"] = Json::array({3000, 300, 10000}); }, "scores"},
-        {"seven colours", [](Json& j) { j["blockCount"] = 7; }, "colour-count"},
+        {"ten colours", [](Json& j) { j["blockCount"] = 10; }, "colour-count"},
         {"no colour", [](Json& j) { j["blockCount"] = 0; }, "colour-count"},
         {"negative weight", [](Json& j) { j["blockRatio"][1] = -1; }, "weight"},
-        {"weight of a fifth colour", [](Json& j) { j["blockRatio"].push_back(100); }, "weight"},
+        {"weights for ten colours", [](Json& j) { j["blockRatio"] = Json::array({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}); }, "weight"},
+        // Nine weights near the bound of int would sum beyond it and always draw colour 0.
+        {"weight beyond the bound", [](Json& j) { j["blockRatio"][0] = 1000001; }, "weight"},
+        {"moves beyond the bound", [](Json& j) { j["moveCount"] = 2147483647; }, "moves"},
+        {"negative moves", [](Json& j) { j["moveCount"] = -2147483647 - 1; }, "moves"},
         {"every weight 0", [](Json& j) { j["blockRatio"] = Json::array({0, 0, 0, 0}); }, "weight"},
         // ---- play: missions
         {"mission lists of different lengths", [](Json& j) { j["mapData"][0]["m_ct"] = Json::array({10}); }, "missions", 0},
@@ -110,6 +117,13 @@ const std::vector<Refusal>& Refusals() {
         {"mission id of nothing", [](Json& j) { j["mapData"][1]["m_id"] = Json::array({77}); }, "mission-id", 1},
         {"colour mission beyond the count", [](Json& j) { j["mapData"][1]["m_id"] = Json::array({5}); }, "mission-id", 1},
         {"mission of a stone, which never counts", [](Json& j) { j["mapData"][1]["m_id"] = Json::array({402}); }, "mission-id", 1},
+        {"more missions than a map holds",
+         [](Json& j) {
+             for (const char* key : {"m_id", "m_ct", "m_mk"}) j["mapData"][1][key] = Json::array();
+             for (int k = 0; k < 65; ++k)
+                 for (const char* key : {"m_id", "m_ct", "m_mk"}) j["mapData"][1][key].push_back(k);
+         },
+         "missions", 1},
         {"mission id twice",
          [](Json& j) {
              j["mapData"][0]["m_id"] = Json::array({0, 0});
