@@ -524,6 +524,9 @@ private:
     static inline engine::Weak<PuzzleManager> _instance;
     Grid<Tile> m_placeholderTiles;
     Grid<Block> m_placeholderBlocks;
+    // Per map, the tiles of the last board, recycled and hidden, in cell order: the
+    // next build of that map takes them up rather than making new objects.
+    std::vector<std::vector<engine::Weak<Tile>>> m_spareTiles;
     bool m_touchBound = false;
     bool m_isMoveRequested = false;
     std::uint64_t m_touchListener = 0;
