@@ -135,6 +135,9 @@ float Block::MoveNext(const engine::tween::Curve& animCurve, const engine::tween
                       float endMoveTime, float viewSize) {
     if (m_isMoving) return 0;
     m_isMoving = true;
+    // A landing bounce still running is relative to the cell the piece left: left to
+    // run beside the new fall, it would pull the piece back there after the fall ends.
+    m_landBounce.Kill(false);
 
     auto land = [this] {
         m_isMoving = false;
@@ -186,10 +189,10 @@ float Block::MoveNext(const engine::tween::Curve& animCurve, const engine::tween
     seq.OnComplete([self, bounce, endCurve, endMoveTime, land] {
         Block* b = self.Get();
         if (!b) return;
-        engine::DOLocalMove(b->gameObject()->transform(), Vec3{bounce.x, bounce.y, 0}, endMoveTime)
-            .SetRelative()
-            .SetLoops(2, engine::tween::LoopType::Yoyo)
-            .SetEase(endCurve);
+        b->m_landBounce = engine::DOLocalMove(b->gameObject()->transform(), Vec3{bounce.x, bounce.y, 0}, endMoveTime)
+                              .SetRelative()
+                              .SetLoops(2, engine::tween::LoopType::Yoyo)
+                              .SetEase(endCurve);
         land();
         PlayClip(&core::FxManager::m_endMoveBlock, 0.2f);
     });

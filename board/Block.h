@@ -106,6 +106,8 @@ public:
     bool m_isChanged = false;
     // The piece's running move sequences and change delays, stopped by Reset.
     std::vector<engine::tween::Tween> m_seqIds;
+    // The bounce of the last landing; a new fall stops it.
+    engine::tween::Tween m_landBounce;
     std::string m_prefabBreakParticleName = "Fx/BlockBreak_{0}";
     std::string m_prefabLineHParticle;
     std::string m_prefabLineVParticle;

@@ -41,6 +41,13 @@ void PulseCamera(engine::Camera* camera, float delay) {
         .SetTarget(camera, camera->Life());
 }
 
+// The board's camera, or the scene's main camera when the board was given none.
+engine::Camera* BoardCamera(PuzzleManager& board) {
+    if (engine::Camera* c = board.m_mainCamera.Get()) return c;
+    engine::GameObject* go = board.engine().FindWithTag("MainCamera");
+    return go ? go->GetComponent<engine::Camera>() : nullptr;
+}
+
 void PlayAfter(PuzzleManager& board, float delay, engine::ClipRef core::FxManager::*clip) {
     board.engine()
         .tweens()
@@ -69,7 +76,7 @@ float PuzzleManager::CheckStar(Vec2 pos, float delay) {
                 Block* b = BlockAt({static_cast<float>(j), static_cast<float>(i)});
                 if (b && b != self && b->m_blockIndex == colour && !b->m_isLastPang) found.push_back(b);
             }
-    PulseCamera(m_mainCamera.Get(), m_starDelay);
+    PulseCamera(BoardCamera(*this), m_starDelay);
     PlayAfter(*this, m_starDelay, &core::FxManager::m_breakLine3);
     std::vector<Block*> targets = core::Static::ShuffleList(found, engine().random());
     const int n = static_cast<int>(targets.size());
@@ -83,7 +90,11 @@ float PuzzleManager::CheckStar(Vec2 pos, float delay) {
         if (Block* b = weakSelf.Get())
             if (engine::SpriteRenderer* body = b->m_renderer.Get()) body->SetEnabled(false);
         if (colour >= 0 && colour < BlockColorCount())
-            if (auto* r = effect->GetComponent<engine::SpriteRenderer>()) r->color = BlockColor(colour);
+            if (auto* r = effect->GetComponentInChildren<engine::SpriteRenderer>()) {
+                const float alpha = r->color.a;
+                r->color = BlockColor(colour);
+                r->color.a = alpha;
+            }
         if (effect->transform().childCount() > 0) {
             Weak<engine::Animator> animator =
                 effect->transform().GetChild(0)->gameObject().GetComponent<engine::Animator>();
@@ -110,10 +121,10 @@ float PuzzleManager::CheckStar(Vec2 pos, float delay) {
         engine()
             .tweens()
             .DelayedCall(s,
-                         [weakBoard, weakTarget, pos, cell, T, s] {
+                         [weakBoard, weakTarget, pos, cell, T, s, colour] {
                              PuzzleManager* board = weakBoard.Get();
                              if (!board || !weakTarget) return;
-                             board->StarTrail(pos, cell, T - s);
+                             board->StarTrail(pos, cell, T - s, colour);
                          })
             .SetTarget(this, Life());
 
@@ -161,26 +172,41 @@ float PuzzleManager::CheckStar(Vec2 pos, float delay) {
     return R;
 }
 
-void PuzzleManager::StarTrail(Vec2 from, Vec2 to, float life) {
-    const Vec3 end = ExchangePos(to);
+void PuzzleManager::StarTrail(Vec2 from, Vec2 to, float life, int colour) {
+    const Vec3 a = ExchangePos(from), end = ExchangePos(to);
     if (s_isNoParticle || m_starLine.empty()) {
         AddLineEndParticle({end.x, end.y}, life);
         return;
     }
     GameObject* trail = engine().Instantiate(m_starLine, m_particleParent.Get());
     if (!trail) return;
-    trail->transform().SetLocalPosition(ExchangePos(from));
-    trail->transform().SetLocalScale({1, 1, 1});
-    if (auto* r = trail->GetComponent<engine::SpriteRenderer>()) {
+    auto* r = trail->GetComponent<engine::SpriteRenderer>();
+    if (r) {
         r->sortingOrder = 200;  // the pieces' layer, over every piece
+        if (colour >= 0 && colour < BlockColorCount()) r->color = BlockColor(colour) * 0.5f + engine::Color{0.5f, 0.5f, 0.5f, 0.5f};
     }
+    // The bolt grows from the rainbow to its target and stays until the rainbow breaks.
+    const float dx = end.x - a.x, dy = end.y - a.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const engine::Vec2 size = r && r->sprite ? r->sprite->WorldSize() : engine::Vec2{1, 1};
+    trail->transform().SetLocalEulerAngles({0, 0, specials::AngleTo({a.x, a.y}, {end.x, end.y})});
+    Weak<GameObject> weak = trail;
+    auto grow = [weak, a, dx, dy, length, size](float k) {
+        GameObject* go = weak.Get();
+        if (!go) return;
+        go->transform().SetLocalPosition({a.x + dx * k / 2, a.y + dy * k / 2, 0});
+        go->transform().SetLocalScale({std::max(length * k, 0.01f) / size.x, 0.09f / size.y, 1});
+    };
+    grow(0);
     Weak<PuzzleManager> self = this;
-    engine::DOLocalMove(trail->transform(), end, 0.2f)
+    engine()
+        .tweens()
+        .Virtual(0, 1, 0.2f, grow)
         .SetEase(engine::tween::Ease::OutCubic)
+        .SetTarget(trail, trail->Life())
         .OnComplete([self, end, life] {
             if (PuzzleManager* board = self.Get()) board->AddLineEndParticle({end.x, end.y}, life - 0.2f);
         });
-    Weak<GameObject> weak = trail;
     engine()
         .tweens()
         .DelayedCall(std::max(life, 0.2f),
@@ -221,7 +247,7 @@ float PuzzleManager::CheckBigStar(Vec2 pos, float) {
     const float T = m_bigStarDelay;
     DeleteItemBlockFunc(pos, true, T, true, false, 0);
     UseItem(m_prefabBigStar, pos, 0);
-    PulseCamera(m_mainCamera.Get(), m_bigStarDelay);
+    PulseCamera(BoardCamera(*this), m_bigStarDelay);
     PlayAfter(*this, m_bigStarDelay, &core::FxManager::m_breakBigStar);
     ShakeScreen(m_bigStarDelay + 0.05f);
     const bool reverse = IsReverseBoard();

@@ -160,6 +160,22 @@ TEST_F(BlockTest, BreakBlockWaitsForTheBreakAnimationUnlessEffectsAreOff) {
     EXPECT_EQ(done, 2) << "at once, without sound or effect";
 }
 
+TEST_F(BlockTest, AFallStartedDuringTheLandingBounceEndsOnItsCell) {
+    Block* b = Piece(3, 5, 1);
+    auto fall = [&](int y) {
+        b->SetMovePath({VectorGravity(board->GetTilePos(Cell(3, y)), Cell(3, y), GravityType::Down)});
+        b->MoveNext(board->m_blockCurve, board->m_blockEndCurve, board->m_endMovePos, board->m_endMoveTime,
+                    board->m_viewSize);
+    };
+    fall(4);
+    engine.RunSeconds(0.17f);  // landed, bouncing
+    ASSERT_FALSE(b->m_isMoving);
+    fall(3);
+    engine.RunSeconds(0.6f);
+    EXPECT_NEAR(b->transform().localPosition().y, board->GetTilePos(Cell(3, 3)).y, 1e-4)
+        << "the first landing's bounce pulled the piece back";
+}
+
 // The break pass and the turn wait on these two: a done that never comes is a turn
 // that never rests, so it comes also when the piece is gone first.
 TEST_F(BlockTest, DoneComesEvenWhenThePieceGoesFirst) {

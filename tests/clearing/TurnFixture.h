@@ -4,6 +4,7 @@
 // board is read back as a picture or a hash after each rest.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -130,6 +131,11 @@ public:
                 if (b->m_isMoving || b->m_willBreak || b->m_isReadyFirstMove || b->m_isReadyMove || b->m_isItemBreak ||
                     b->m_isSwap || !b->m_movePath.empty() || !SameCell(b->m_curPos, Cell(x, y)))
                     out += "  " + std::to_string(x) + "," + std::to_string(y) + "\n";
+                // Drawn on its cell (a landing bounce may still be under way): taps pick
+                // pieces where they are drawn.
+                const Vec3 at = b->transform().localPosition(), want = board->GetTilePos(Cell(x, y));
+                if (std::abs(at.x - want.x) > 0.08f || std::abs(at.y - want.y) > 0.08f)
+                    out += "  " + std::to_string(x) + "," + std::to_string(y) + " drawn away from its cell\n";
             }
         return out;
     }

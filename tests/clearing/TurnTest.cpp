@@ -1,6 +1,8 @@
-// Scripted taps on small fixture levels, with the board checked after each rest: falls
-// under every gravity, holes, portals, big blocks, refill, shuffles and the failure at
-// the fifth shuffle in a row, refused taps, and the faults mended on the way.
+// Scripted taps on small levels drawn here, with the board checked after each rest:
+// falls under every gravity (one case turned four ways), big blocks of the sizes the
+// shipped catalogue lacks, shuffles and the failure at the fifth shuffle in a row,
+// refused taps, and the faults mended on the way. Holes, portals, refill and the 2 by 2
+// block are fixture files (tests/fixtures/turn, FixtureLevelsTest).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,36 +100,6 @@ TEST_F(TurnTest, FallsUnderEveryGravity) {
     }
 }
 
-TEST_F(TurnTest, AcrossAHole) {
-    StartSource(Level(Rows({". . . .", "x . . .", ". . . .", ". . . ."}), Rows({"1 2 3 1", ". 3 1 2", "0 2 3 2", "0 1 1 3"})),
-                4, 4);
-    Tap(0, 0);
-    ASSERT_TRUE(RunUntilRest());
-    EXPECT_EQ(Picture(), Rows({". 2 3 1", "x 3 1 2", ". 2 3 2", "1 1 1 3"}));
-}
-
-TEST_F(TurnTest, ThroughAPortal) {
-    const std::string extra = "symbol pi mid 130 1 portal 0\nsymbol po mid 131 1 portal 0\n";
-    StartSource(Level(Tiles(4, "."), Rows({"1 2 3 e", "2 3 1 e", "3 0 3 e", "0 0 1 e"}), extra,
-                      Rows({". . . po", ". . . .", "pi . . .", ". . . ."})),
-                4, 4);
-    Tap(1, 0);
-    ASSERT_TRUE(RunUntilRest());
-    // The lane under the entrance is cut off from every supply, so the column beside it
-    // slides its last piece in.
-    EXPECT_EQ(Picture(), Rows({". . 3 .", ". . 1 1", ". . 3 2", "2 3 1 3"}));
-}
-
-TEST_F(TurnTest, RefillAtStartTiles) {
-    // Two colours, every new piece colour 1: the refill is known in advance.
-    StartSource(Level(Rows({"S S S S", ". . . .", ". . . .", ". . . ."}), Rows({"1 0 1 0", "0 1 0 1", "1 0 1 0", "0 0 1 0"}),
-                      {}, {}, "colours 2\nweights 0 100\n"),
-                4, 4);
-    Tap(0, 0);
-    ASSERT_TRUE(RunUntilRest());
-    EXPECT_EQ(Picture(), Rows({"1 1 1 0", "1 1 0 1", "0 0 1 0", "1 1 1 0"}));
-}
-
 TEST_F(TurnTest, NewPiecesAtOneStartAreStaggered) {
     StartSource(Level(Rows({"S . .", ". . .", ". . ."}), Rows({"e 1 2", "e 2 1", "e 0 0"})), 3, 3);
     board->AddNewBlocks(board->StartTiles(), false);
@@ -168,9 +140,8 @@ TEST_F(TurnTest, BigBlocksFallAsOne) {
         int tapX, tapY;
         const char* after;
     };
-    const std::string extra = "symbol K piece 455 3\nsymbol L piece 490 3\nsymbol T piece 491 3\n";
+    const std::string extra = "symbol L piece 490 3\nsymbol T piece 491 3\n";
     const std::vector<Row> rows = {
-        {"2 by 2", "K K 1 2\nK K 2 1\n0 0 1 2\n1 2 2 1\n", 0, 1, ". . 1 2\nK K 2 1\nK K 1 2\n1 2 2 1\n"},
         {"1 by 2", "L L 1 2\n3 1 2 1\n0 0 1 2\n1 2 2 1\n", 0, 1, ". . 1 2\nK K 2 1\n3 1 1 2\n1 2 2 1\n"},
         {"2 by 1", "T 3 1 2\nT 1 2 1\n0 0 1 2\n1 2 2 1\n", 0, 1, ". . 1 2\nK 3 2 1\nK 1 1 2\n1 2 2 1\n"},
     };
