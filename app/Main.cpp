@@ -17,11 +17,13 @@
 #include "core/Game.h"
 #include "core/HVCipher.h"
 #include "core/Splash.h"
+#include "engine/AdNetworkStandIn.h"
 #include "engine/Audio.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/StoreStandIn.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
@@ -46,6 +48,8 @@ struct Options {
     std::string screenshot;
     std::optional<double> at;
     std::vector<Tap> taps;
+    std::string adsScript;    // answers of the local advertisement network
+    std::string storeScript;  // answers of the local store
     ui::PreviewOptions preview;
     std::string level;  // the level the "Level" scene plays
 };
@@ -114,6 +118,7 @@ public:
             return false;
         }
         m_engine->SetStore(std::move(store).value());
+        if (!InstallScripts()) return false;
         RegisterScenes(*m_engine, m_opt);
         if (!m_engine->LoadScene(m_opt.scene)) {
             // The engine has said which, and listed the scenes there are.
@@ -127,6 +132,28 @@ public:
                 m_shotStatus = engine::Graphics::Of(*m_engine).CaptureFrame(m_opt.screenshot);
                 m_engine->RequestQuit();
             });
+        }
+        return true;
+    }
+
+    // The scripts given on the command line replace those of the data folder.
+    bool InstallScripts() {
+        if (!m_opt.adsScript.empty()) {
+            auto script = engine::AdScript::Load(m_opt.adsScript);
+            if (!script) {
+                std::cerr << "quenlit: " << script.error() << "\n";
+                return false;
+            }
+            engine::InstallAdNetwork(*m_engine, std::make_unique<engine::AdNetworkStandIn>(*m_engine, std::move(script).value()));
+        }
+        if (!m_opt.storeScript.empty()) {
+            auto script = engine::StoreScript::Load(m_opt.storeScript);
+            if (!script) {
+                std::cerr << "quenlit: " << script.error() << "\n";
+                return false;
+            }
+            engine::InstallStoreService(*m_engine, std::make_unique<engine::StoreStandIn>(
+                                                        *m_engine, std::move(script).value(), m_dataDir));
         }
         return true;
     }
@@ -275,6 +302,9 @@ int main(int argc, char** argv) {
                        "; Popups with --popup, Level plays --level with --tap)");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of one frame (the last of --frames, or at --at) and stop");
     app.add_option("--at", at, "Game time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber);
+    app.add_option("--ads-script", opt.adsScript, "JSON answers of the local advertisement network")
+        ->check(CLI::ExistingFile);
+    app.add_option("--store-script", opt.storeScript, "JSON answers of the local store")->check(CLI::ExistingFile);
     app.add_option("--tap", taps, "Tap the logical screen point X,Y (720 by 1280) before frame N: X,Y[@N]");
     std::string popupNames;
     for (const std::string& n : ui::PreviewPopups()) popupNames += (popupNames.empty() ? "" : ", ") + n;

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "ui/CanvasSwitch.h"
 #include "ui/GameScreens.h"
+#include "ui/Look.h"
 
 namespace core {
 
@@ -32,11 +33,10 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-// The shell's few widgets; the screens' look helpers restyle them when they land.
+namespace look = ui::look;
+
 const Color kMapBackground{0.16f, 0.22f, 0.42f, 1};
 const Color kGameBackground{0.10f, 0.12f, 0.22f, 1};
-const Color kButtonColour{0.98f, 0.62f, 0.18f, 1};
-const Color kTextColour{1, 1, 1, 1};
 
 GameObject* MakeCanvas(engine::Engine& e, const std::string& name, int order, GameObject* parent) {
     GameObject* go = e.CreateObject(name, parent);
@@ -46,44 +46,19 @@ GameObject* MakeCanvas(engine::Engine& e, const std::string& name, int order, Ga
 }
 
 GameObject* FullScreenImage(engine::Engine& e, const std::string& name, GameObject* parent, Color colour) {
-    GameObject* go = engine::CreateUiObject(e, name, parent);
-    go->GetComponent<engine::RectTransform>()->Stretch();
+    GameObject* go = look::Fill(e, name, parent);
     auto* image = go->AddComponent<engine::Image>();
     image->SetSprite("ui_white");
     image->color = colour;
     return go;
 }
 
-engine::Text* Label(engine::Engine& e, const std::string& name, GameObject* parent, const std::string& text, int size,
-                    Vec2 anchor, Vec2 at, Vec2 box) {
-    GameObject* go = engine::CreateUiObject(e, name, parent);
-    auto* rt = go->GetComponent<engine::RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(box);
-    rt->SetAnchoredPosition(at);
-    auto* t = go->AddComponent<engine::Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->color = kTextColour;
-    t->alignment = engine::Alignment::MiddleCenter;
+engine::Text* Label(engine::Engine& e, const std::string& name, GameObject* parent, const std::string& text,
+                    look::Type type, Vec2 anchor, Vec2 at, Vec2 box) {
+    GameObject* go = look::Widget(e, name, parent, anchor, at, box);
+    engine::Text* t = look::Label(e, go, text, type, look::palette::kTextLight);
     t->raycastTarget = false;
     return t;
-}
-
-engine::Button* MakeButton(engine::Engine& e, const std::string& name, GameObject* parent, const std::string& caption,
-                           Vec2 anchor, Vec2 at, Vec2 box) {
-    GameObject* go = engine::CreateUiObject(e, name, parent);
-    auto* rt = go->GetComponent<engine::RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(box);
-    rt->SetAnchoredPosition(at);
-    auto* image = go->AddComponent<engine::Image>();
-    image->SetSprite("ui_rounded");
-    image->type = engine::Image::Type::Sliced;
-    image->color = kButtonColour;
-    engine::Text* text = Label(e, "Caption", go, caption, 40, {0.5f, 0.5f}, {0, 0}, box);
-    text->GetComponent<engine::RectTransform>()->Stretch();
-    return go->AddComponent<engine::Button>();
 }
 
 }  // namespace
@@ -135,11 +110,15 @@ void BuildGameScene(engine::Engine& e) {
 
     // The map screen: the world map's place; until it lands, the level to play.
     GameObject* canvasMap = MakeCanvas(e, "CanvasMap", kScreenOrder, scene);
-    Label(e, "Title", canvasMap, Define::GameTitle, 72, {0.5f, 1}, {0, -220}, {640, 110});
-    root->m_textCoin = Label(e, "TextCoin", canvasMap, "0", 40, {0.5f, 1}, {0, -330}, {400, 60});
-    Label(e, "TextLevel", canvasMap, "Level " + std::to_string(Static::Instance()->s_bestLevel), 48,
-          {0.5f, 0.5f}, {0, 60}, {500, 70});
-    engine::Button* play = MakeButton(e, "ButtonPlay", canvasMap, "Play", {0.5f, 0.5f}, {0, -60}, {300, 110});
+    Label(e, "Title", canvasMap, Define::GameTitle, look::Type::Display, {0.5f, 1}, {0, -220}, {640, 110});
+    look::ChipParts coins = look::MakeChip(e, canvasMap, "Coins", "ui_circle", look::palette::kGold, "0",
+                                           {0.5f, 1}, {0, -340});
+    root->m_textCoin = coins.count;
+    Label(e, "TextLevel", canvasMap, "Level " + std::to_string(Static::Instance()->s_bestLevel), look::Type::Title,
+          {0.5f, 0.5f}, {0, 80}, {500, 70});
+    engine::Button* play = look::MakeButton(e, canvasMap, "ButtonPlay", "Play", look::ButtonStyle::Primary,
+                                            {0.5f, 0.5f}, {0, -40}, {300, 110})
+                               .button;
     engine::Weak<ObjectManager> weakRoot(root);
     play->onClick.AddListener([weakRoot] {
         if (weakRoot && !weakRoot->IsSwitching()) PlayCurrentLevel(*weakRoot);
@@ -166,7 +145,7 @@ void BuildGameScene(engine::Engine& e) {
 
     GameObject* indicatorCanvas = MakeCanvas(e, "CanvasIndicator", kIndicatorOrder, scene);
     GameObject* indicator = FullScreenImage(e, "Indicator", indicatorCanvas, {0, 0, 0, 0.45f});
-    Label(e, "Text", indicator, "...", 64, {0.5f, 0.5f}, {0, 0}, {300, 100});
+    Label(e, "Text", indicator, "...", look::Type::Display, {0.5f, 0.5f}, {0, 0}, {300, 100});
     indicator->AddComponent<Indicator>();
 
     // The cover takes every tap while it is up.

@@ -10,6 +10,7 @@
 #include "core/HVCipher.h"
 #include "core/HVNative.h"
 #include "core/Static.h"
+#include "engine/AppState.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -52,12 +53,21 @@ void ObjectManager::Awake() {
         };
         st.SetSceneRoot(std::move(link));
     }
+    engine::Weak<ObjectManager> me(this);
+    m_pauseListener = engine::AppState::Of(engine()).AddPauseListener([me](bool paused) {
+        if (me) me->OnApplicationPause(paused);
+    });
     engine::Log::Info("game scene: progress loaded (best level ", st.s_bestLevel, ", coins ", st.s_coinCount,
                       ", ", st.s_mapDatas.size(), " stage records)");
 }
 
 void ObjectManager::OnDestroy() {
+    engine::AppState::Of(engine()).RemovePauseListener(m_pauseListener);
     if (_instance.Is(this)) _instance.Reset();
+}
+
+void ObjectManager::OnApplicationPause(bool paused) {
+    if (paused && m_links.notifications.Alive() && m_links.setNotifications) m_links.setNotifications();
 }
 
 void ObjectManager::GetStageInfo() {

@@ -7,6 +7,7 @@
 //
 // Exactly one lives in the game scene; everyone reaches it through Instance(), which
 // reads null in every other scene (callers test it).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -103,6 +104,8 @@ public:
         std::function<void()> hideMissionComplete;  // hides the mission-complete holder when shown
         engine::LifeRef ads;
         std::function<void()> requestLightInterstitial;
+        engine::LifeRef notifications;
+        std::function<void()> setNotifications;  // the reminders, handed over when the game pauses
         bool PopupsPresent() const { return popups.Alive(); }
     };
     ServiceLinks m_links;
@@ -142,9 +145,11 @@ private:
     void LoadMoveAdjustments();
     void SetUpRewardButtons();
     void OnBackKey();
+    void OnApplicationPause(bool paused);
     // The level start of the board: the one place the shell calls into the level flow.
     void StartLevel(bool useBooster);
 
+    std::uint64_t m_pauseListener = 0;
     static inline engine::Weak<ObjectManager> _instance;
 };
 

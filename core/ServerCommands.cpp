@@ -1,9 +1,12 @@
 #include "core/ServerCommands.h"
 
+#include <algorithm>
+
 #include "board/LevelFileCheck.h"
 #include "board/ObstacleCatalogue.h"
 #include "core/HVMisc.h"
 #include "core/HVWWW.h"
+#include "core/Static.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -130,6 +133,37 @@ void SaveStage(int level, const std::string& levelText, DoneStatus done) {
     request["map_name"] = LevelName(level);
     request["map_data"] = HVMisc::EncodeBase64(levelText);
     PostForStatus(kSaveStage, std::move(request), std::move(done));
+}
+
+void SaveSelectedStage(int level, const std::string& levelText, std::optional<int> firstMissionId,
+                       DoneStatus done) {
+    Static* st = Static::Instance();
+    if (!st || level < 1 || static_cast<std::size_t>(level) > st->s_mapDatas.size()) {
+        if (done) done(engine::Status::Fail("no stage is selected to save (level " + std::to_string(level) + ")"));
+        return;
+    }
+    SaveStage(level, levelText, [level, firstMissionId, done = std::move(done)](engine::Status saved) {
+        // Looked up again: the list may have been rebuilt while the save was under way.
+        Static* now = Static::Instance();
+        if (saved && now && static_cast<std::size_t>(level) <= now->s_mapDatas.size()) {
+            MapData& record = now->s_mapDatas[static_cast<std::size_t>(level - 1)];
+            record.m_isSaved = 1;
+            if (firstMissionId) record.m_obsId = std::to_string(*firstMissionId);
+        }
+        if (done) done(saved);
+    });
+}
+
+void ApplyStageList(const std::vector<StageEntry>& entries, int mapCount) {
+    Static& st = *Static::Instance();
+    st.s_mapDatas.assign(static_cast<std::size_t>(std::max(0, mapCount)), MapData{});
+    for (const StageEntry& e : entries) {
+        if (e.level < 1 || e.level > mapCount) continue;
+        MapData& record = st.s_mapDatas[static_cast<std::size_t>(e.level - 1)];
+        record.m_id = e.id;
+        record.m_isSaved = e.isSaved;
+        if (e.obsId) record.m_obsId = *e.obsId;
+    }
 }
 
 void LoadSavedLevels(bool open, const std::string& search, Done<std::vector<SavedLevel>> done) {

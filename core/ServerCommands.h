@@ -66,6 +66,16 @@ void SaveStage(int level, const std::string& levelText, DoneStatus done);
 // The saved levels whose name contains `search` (all for empty); `open` uses the
 // open listing of the load popup. Entries whose level fails the checks are left out.
 void LoadSavedLevels(bool open, const std::string& search, Done<std::vector<SavedLevel>> done);
+// The editor's save of the selected stage: refused at once (nothing sent) when no
+// level is selected or the level is beyond the stage list; on success only, the
+// stage's record is marked saved and pictures `firstMissionId` when that is given.
+void SaveSelectedStage(int level, const std::string& levelText, std::optional<int> firstMissionId,
+                       DoneStatus done);
+// Rebuilds Static.s_mapDatas from the stage list: `mapCount` default records, each
+// entry's id, saved mark and goal on the record of its level; entries below 1 or
+// beyond `mapCount` are passed over.
+void ApplyStageList(const std::vector<StageEntry>& entries, int mapCount);
+
 void SaveSavedLevel(const std::string& name, const std::string& levelText, DoneStatus done);
 void DeleteSavedLevel(const std::string& id, DoneStatus done);
 

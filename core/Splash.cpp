@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "services/AdsManager.h"
 #include "services/StoreManager.h"
+#include "ui/Look.h"
 
 namespace core {
 
@@ -53,8 +54,9 @@ std::array<std::string, 3> Splash::SubscriptionProducts() {
 }
 
 std::string Splash::LoadingCaption(float progress) {
-    // Rounded in the current mode, which is to nearest with halves to even.
-    const double percent = (static_cast<double>(progress) + 0.1) * 100.0;
+    // In single precision, as the bar's amount is, then to nearest with halves to even
+    // (the current rounding mode).
+    const float percent = (progress + 0.1f) * 100.0f;
     return "Loading " + std::to_string(static_cast<long long>(std::nearbyint(percent))) + "%";
 }
 
@@ -184,22 +186,13 @@ void RegisterStartScene(engine::Engine& e) {
             return go;
         };
         engine::GameObject* logo = place("Logo", canvasGo, {0, 140}, {620, 140});
-        auto* logoText = logo->AddComponent<engine::Text>();
-        logoText->SetText("TOLVANE");
+        engine::Text* logoText = ui::look::Label(en, logo, "TOLVANE", ui::look::Type::Display, ui::look::palette::kGold);
         logoText->SetFontSize(96);
-        logoText->color = {1, 0.85f, 0.3f, 1};
-        logoText->alignment = engine::Alignment::MiddleCenter;
         engine::GameObject* title = place("Title", canvasGo, {0, 30}, {620, 70});
-        auto* titleText = title->AddComponent<engine::Text>();
-        titleText->SetText(Define::GameTitle);
-        titleText->SetFontSize(48);
-        titleText->alignment = engine::Alignment::MiddleCenter;
+        ui::look::Label(en, title, Define::GameTitle, ui::look::Type::Title, ui::look::palette::kTextLight);
 
         engine::GameObject* barBack = place("LoadingBar", canvasGo, {0, -360}, {520, 36});
-        auto* barImage = barBack->AddComponent<engine::Image>();
-        barImage->SetSprite("ui_rounded");
-        barImage->type = engine::Image::Type::Sliced;
-        barImage->color = {0.22f, 0.26f, 0.42f, 1};
+        ui::look::Box(barBack, ui::look::palette::kChip);
         engine::GameObject* fillGo = engine::CreateUiObject(en, "Fill", barBack);
         fillGo->GetComponent<engine::RectTransform>()->Stretch();
         auto* fill = fillGo->AddComponent<engine::Image>();
@@ -207,13 +200,12 @@ void RegisterStartScene(engine::Engine& e) {
         fill->type = engine::Image::Type::Filled;
         fill->fillMethod = engine::Image::FillMethod::Horizontal;
         fill->SetFillAmount(0);
-        fill->color = {0.98f, 0.62f, 0.18f, 1};
+        fill->color = ui::look::palette::kGold;
         fillGo->SetActive(false);
         engine::GameObject* caption = place("TextLoading", canvasGo, {0, -420}, {520, 50});
-        auto* captionText = caption->AddComponent<engine::Text>();
-        captionText->SetFontSize(32);
-        captionText->alignment = engine::Alignment::MiddleCenter;
-        caption->SetActive(false);
+        engine::Text* captionText =
+            ui::look::Label(en, caption, "", ui::look::Type::Body, ui::look::palette::kTextLight);
+        captionText->gameObject()->SetActive(false);
 
         auto* animator = logo->AddComponent<engine::Animator>();
         animator->SetController(std::make_shared<engine::AnimatorController>(engine::AnimatorController::FromClips(

@@ -90,7 +90,8 @@ void HttpClient::PostForm(const std::string& url, std::vector<HttpField> fields,
     call->worker = std::thread([call, transport = std::move(transport), request = std::move(request)] {
         HttpReply reply = transport(request);
         if (reply && reply->size() > kMaxReplyBytes) {
-            Log::Warning("http: reply of ", reply->size(), " bytes from ", request.url, " refused (too large)");
+            // The address is not logged: a webhook address carries its token.
+            Log::Warning("http: a reply of ", reply->size(), " bytes refused (too large)");
             reply.reset();
         }
         std::lock_guard lock(call->mutex);

@@ -7,27 +7,29 @@
 
 namespace ui {
 
+// The steps keep their own clock: the fades are only the look, so a kill of every
+// tween (a level ending, the board's reset at the midpoint) cannot leave the cover up
+// holding the back key. Unscaled, so a stopped game clock cannot either.
 void CanvasSwitch::SwitchAnimation(std::function<void()> done1, std::function<void()> done2) {
-    engine::Weak<CanvasSwitch> self(this);
-    if (!m_imageSwitch) {
-        // No image to fade: the same timings on a plain clock.
-        engine().tweens().DelayedCall(kFadeSeconds, [done1 = std::move(done1)] {
-            if (done1) done1();
-        });
-        engine().tweens().DelayedCall(2 * kFadeSeconds, [self, done2 = std::move(done2)] {
-            if (done2) done2();
-            if (self) self->gameObject()->SetActive(false);
-        });
-        return;
+    StopCoroutine("Switch");
+    if (engine::Image* image = m_imageSwitch.Get()) {
+        engine::FadeTo(*image, 1, kFadeSeconds).SetUpdate(true);
+        engine::FadeTo(*image, 0, kFadeSeconds).SetDelay(kFadeSeconds).SetUpdate(true);
     }
-    engine::Image& image = *m_imageSwitch;
-    engine::FadeTo(image, 1, kFadeSeconds).OnComplete([done1 = std::move(done1)] {
-        if (done1) done1();
-    });
-    engine::FadeTo(image, 0, kFadeSeconds).SetDelay(kFadeSeconds).OnComplete([self, done2 = std::move(done2)] {
-        if (done2) done2();
-        if (self) self->gameObject()->SetActive(false);
-    });
+    StartCoroutine("Switch", Steps(std::move(done1), std::move(done2)));
+}
+
+engine::Routine CanvasSwitch::Steps(std::function<void()> done1, std::function<void()> done2) {
+    co_await engine::WaitSecondsRealtime(kFadeSeconds);
+    if (engine::Image* image = m_imageSwitch.Get()) image->color.a = 1;
+    if (done1) done1();
+    co_await engine::WaitSecondsRealtime(kFadeSeconds);
+    if (engine::Image* image = m_imageSwitch.Get()) {
+        engine().tweens().Kill(image);
+        image->color.a = 0;
+    }
+    if (done2) done2();
+    gameObject()->SetActive(false);
 }
 
 }  // namespace ui

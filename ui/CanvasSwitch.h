@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/Component.h"
+#include "engine/Coroutine.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -21,6 +22,9 @@ public:
 
     // The caller shows the cover's object first.
     void SwitchAnimation(std::function<void()> done1, std::function<void()> done2);
+
+private:
+    engine::Routine Steps(std::function<void()> done1, std::function<void()> done2);
 };
 
 }  // namespace ui

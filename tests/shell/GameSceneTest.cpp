@@ -2,6 +2,7 @@
 // moves behind the cover, on the scene as the program builds it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,11 @@
 #include "core/GameScene.h"
 #include "core/ObjectManager.h"
 #include "core/Static.h"
+#include "engine/AppState.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -233,6 +236,101 @@ TEST_F(GameSceneTest, TheGameScreensBackButtonGoesToTheMap) {
     Back();
     e.RunSeconds(1.2f);
     EXPECT_TRUE(Root().m_canvasMap->activeSelf());
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+TEST_F(GameSceneTest, PausingHandsTheRemindersOverAndResumingDoesNothing) {
+    Load();
+    int handed = 0;
+    GameObject* notifications = e.CreateObject("NotificationManager");
+    Root().m_links.notifications = notifications->Life();
+    Root().m_links.setNotifications = [&] { ++handed; };
+    engine::AppState::Of(e).SetPaused(true);
+    engine::AppState::Of(e).SetPaused(false);
+    EXPECT_EQ(handed, 1);
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+TEST_F(GameSceneTest, RewardAndNoAdsButtonsFollowTheStoredMarks) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> facebookMark;  // stored text of "IsGetFacebookCoin"
+        std::int64_t tolvaneDue;                  // "TolvaneRewardTime" minus now
+        bool adsFree;
+        bool facebookShown, tolvaneShown, noAdsShown;
+    };
+    const std::vector<Case> cases = {
+        {"nothing stored", std::nullopt, 0, false, true, true, true},
+        {"social reward taken", HVCipher::EncryptXOR(ObjectManager::kFacebookCoinTaken).value(), 100, false, false,
+         false, true},
+        {"unreadable mark counts as taken", std::string("garbled"), -5, false, false, true, true},
+        {"another mark leaves the button", HVCipher::EncryptXOR("Other").value(), 0, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        e.store().DeleteAll();
+        if (c.facebookMark) e.store().SetString(ObjectManager::kFacebookCoinKey, *c.facebookMark);
+        e.store().SetString(ObjectManager::kTolvaneRewardTimeKey, std::to_string(Static::NowTime() + c.tolvaneDue));
+        ASSERT_TRUE(e.LoadScene(kSceneGame));
+        e.Step();  // built and awake; its start step runs in the next frame
+        GameData::Instance()->SetIsAdsFree(c.adsFree);
+        ObjectManager& root = Root();
+        GameObject* facebook = e.CreateObject("FacebookCoin");
+        GameObject* tolvane = e.CreateObject("TolvaneCoin");
+        GameObject* noAds = e.CreateObject("NoAds");
+        root.m_facebookCoin = facebook;
+        root.m_tolvaneCoin = tolvane;
+        root.m_buttonNoAds = noAds;
+        e.Step();
+        EXPECT_EQ(facebook->activeSelf(), c.facebookShown) << c.what;
+        EXPECT_EQ(tolvane->activeSelf(), c.tolvaneShown) << c.what;
+        EXPECT_EQ(noAds->activeSelf(), c.noAdsShown) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+TEST_F(GameSceneTest, TheCoverEndsUnderAStoppedGameClock) {
+    Load();
+    e.SetTimeScale(0);
+    bool done = false;
+    Root().Switch({}, [&] { done = true; });
+    e.RunFrames(70);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(Root().IsSwitching());
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+TEST_F(GameSceneTest, KillingEveryTweenMidwayStillEndsTheCover) {
+    Load();
+    bool first = false, second = false;
+    Root().Switch([&] { first = true; }, [&] { second = true; });
+    e.RunSeconds(0.3f);
+    e.tweens().KillAll(false);
+    e.RunSeconds(0.3f);
+    EXPECT_TRUE(first);
+    e.tweens().KillAll(false);
+    e.RunSeconds(0.5f);
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(Root().IsSwitching());
 }
 
 }  // namespace
