@@ -17,11 +17,13 @@
 #include "core/Game.h"
 #include "core/HVCipher.h"
 #include "core/Splash.h"
+#include "engine/AdNetworkStandIn.h"
 #include "engine/Audio.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/StoreStandIn.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
@@ -46,6 +48,8 @@ struct Options {
     std::string screenshot;
     std::optional<double> at;
     std::vector<Tap> taps;
+    std::string adsScript;    // answers of the local advertisement network
+    std::string storeScript;  // answers of the local store
     ui::PreviewOptions preview;
     std::string level;  // the level the "Level" scene plays
 };
@@ -65,6 +69,26 @@ std::optional<Tap> ParseTap(const std::string& text) {
     }
     if (tap.frame < 1) return std::nullopt;
     return tap;
+}
+
+void RegisterScenes(engine::Engine& e, const Options& opt) {
+    core::RegisterGame(e);
+    RegisterDemoScene(e);
+    RegisterShowcaseScenes(e);
+    ui::RegisterPreviewScene(e, opt.preview);
+    RegisterLevelScene(e, opt.level);
+}
+
+// The names --scene takes, for its help.
+std::string SceneList() {
+    engine::Engine e;
+    RegisterScenes(e, Options{});
+    std::string out;
+    for (const std::string& name : e.SceneNames()) {
+        if (!out.empty()) out += ", ";
+        out += name;
+    }
+    return out;
 }
 
 // The shared part of both modes: engine, store, scenes, and what is scheduled per frame.
@@ -94,13 +118,10 @@ public:
             return false;
         }
         m_engine->SetStore(std::move(store).value());
-        core::RegisterGame(*m_engine);
-        RegisterDemoScene(*m_engine);
-        RegisterShowcaseScenes(*m_engine);
-        ui::RegisterPreviewScene(*m_engine, m_opt.preview);
-        RegisterLevelScene(*m_engine, m_opt.level);
+        if (!InstallScripts()) return false;
+        RegisterScenes(*m_engine, m_opt);
         if (!m_engine->LoadScene(m_opt.scene)) {
-            std::cerr << "quenlit: no scene named '" << m_opt.scene << "'\n";
+            // The engine has said which, and listed the scenes there are.
             return false;
         }
         if (!m_opt.screenshot.empty()) {
@@ -111,6 +132,28 @@ public:
                 m_shotStatus = engine::Graphics::Of(*m_engine).CaptureFrame(m_opt.screenshot);
                 m_engine->RequestQuit();
             });
+        }
+        return true;
+    }
+
+    // The scripts given on the command line replace those of the data folder.
+    bool InstallScripts() {
+        if (!m_opt.adsScript.empty()) {
+            auto script = engine::AdScript::Load(m_opt.adsScript);
+            if (!script) {
+                std::cerr << "quenlit: " << script.error() << "\n";
+                return false;
+            }
+            engine::InstallAdNetwork(*m_engine, std::make_unique<engine::AdNetworkStandIn>(*m_engine, std::move(script).value()));
+        }
+        if (!m_opt.storeScript.empty()) {
+            auto script = engine::StoreScript::Load(m_opt.storeScript);
+            if (!script) {
+                std::cerr << "quenlit: " << script.error() << "\n";
+                return false;
+            }
+            engine::InstallStoreService(*m_engine, std::make_unique<engine::StoreStandIn>(
+                                                        *m_engine, std::move(script).value(), m_dataDir));
         }
         return true;
     }
@@ -213,10 +256,6 @@ int RunWindowed(const Options& opt) {
     }
     if (!run.Prepare()) return 1;
     engine::Engine& e = run.engine();
-    if (auto device = engine::SdlAudioDevice::Open(); device)
-        e.audio().SetDevice(std::move(device).value());
-    else
-        engine::Log::Info("playing without sound: ", device.error());
 
     std::unique_ptr<engine::Window> owned = std::move(window).value();
     engine::Window& w = *owned;
@@ -228,6 +267,13 @@ int RunWindowed(const Options& opt) {
     };
     pushTaps();
     ro.afterStep = pushTaps;
+    // Looking for a sound card takes a while where there is none: after the first frame.
+    ro.afterFirstFrame = [&e] {
+        if (auto device = engine::SdlAudioDevice::Open(); device)
+            e.audio().SetDevice(std::move(device).value());
+        else
+            engine::Log::Info("playing without sound: ", device.error());
+    };
     w.Run(ro);
     const int code = run.Finish();
     // Everything of SDL goes before it shuts down, which also lets go of the system's
@@ -252,10 +298,13 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", opt.dataDir, "Folder of the player's saved data (default: $XDG_DATA_HOME/quenlit)");
     app.add_option("--assets", opt.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     app.add_option("--scene", opt.scene,
-                   "Scene to start in (SceneStart, SceneGame, Demo, Showcase0..2, Popups with --popup, or Level to "
-                   "play --level with --tap)");
+                   "Scene to start in: " + SceneList() + " (default " + opt.scene +
+                       "; Popups with --popup, Level plays --level with --tap)");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of one frame (the last of --frames, or at --at) and stop");
     app.add_option("--at", at, "Game time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber);
+    app.add_option("--ads-script", opt.adsScript, "JSON answers of the local advertisement network")
+        ->check(CLI::ExistingFile);
+    app.add_option("--store-script", opt.storeScript, "JSON answers of the local store")->check(CLI::ExistingFile);
     app.add_option("--tap", taps, "Tap the logical screen point X,Y (720 by 1280) before frame N: X,Y[@N]");
     std::string popupNames;
     for (const std::string& n : ui::PreviewPopups()) popupNames += (popupNames.empty() ? "" : ", ") + n;

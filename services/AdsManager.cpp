@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "services/AdsScreen.h"
 
 namespace services {
 
@@ -49,7 +50,8 @@ engine::AdNetwork& AdsManager::Network() const { return engine::AdNetworkOf(engi
 double AdsManager::Unscaled() const { return engine().time().unscaledTime; }
 
 void AdsManager::Start() {
-    m_started = true;
+    // In the window the player sees the network's advertisements.
+    if (!engine().options().headless) AdsScreen::Install(engine());
     Network().Initialize(Str(core::Define::MediationSdkKey), ConsentGiven());
     launchTime = lastAdsTime = engine().utc().Now();
     StartCoroutine("coCheckCallback", coCheckCallback());

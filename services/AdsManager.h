@@ -156,7 +156,6 @@ private:
     std::uint64_t m_nativeRequest = 0;
     std::uint64_t m_nativeBannerRequest = 0;
     std::vector<std::function<void()>> m_inbox;  // guarded by threadLock
-    bool m_started = false;
 };
 
 }  // namespace services

@@ -1,5 +1,6 @@
 #include "services/StoreManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/ConfigManager.h"
@@ -11,12 +12,16 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "services/AdsManager.h"
+#include "services/AdsScreen.h"
 
 namespace services {
 
 using engine::Log;
 
-void StoreManager::Awake() { SingletonAwake(); }
+void StoreManager::Awake() {
+    SingletonAwake();
+    if (!engine().options().headless) AdsScreen::Install(engine());
+}
 
 void StoreManager::OnDestroy() {
     Store().SetListener(nullptr);
@@ -27,6 +32,7 @@ engine::StoreService& StoreManager::Store() const { return engine::StoreServiceO
 
 void StoreManager::Tell(const std::string& message) {
     if (m_message) m_message(message);
+    else if (auto* screen = engine().FindObjectOfType<AdsScreen>(true)) screen->ShowMessage(message);
     else Log::Info("store: ", message);
 }
 
@@ -130,9 +136,22 @@ void StoreManager::PerformIAP(const std::string& productId, std::function<void(b
     });
 }
 
+bool StoreManager::ProgressLoaded() {
+    core::Static* state = core::Static::Instance();
+    return state && state->SceneRoot().Present();
+}
+
 void StoreManager::ProcessPurchase(const engine::StorePurchase& purchase) {
     Log::Info("Process Purchase");
     const bool waiting = _callback && purchase.productId == m_purchaseProduct;
+    if (!waiting && !ProgressLoaded()) {
+        // A sale handed over before the player's progress is loaded (at start) waits
+        // for it: granting into balances not yet read would write over the stored ones.
+        if (std::none_of(m_deferred.begin(), m_deferred.end(),
+                         [&](const engine::StorePurchase& p) { return p.transactionId == purchase.transactionId; }))
+            m_deferred.push_back(purchase);
+        return;
+    }
     if (purchase.receipt.empty()) {
         Log::Info("IAP no receipt");
         Store().ConfirmPendingPurchase(purchase.transactionId);
@@ -248,6 +267,11 @@ void StoreManager::OnPurchaseDeferred(const std::string& productId) {
 
 void StoreManager::Update() {
     const double now = engine().time().unscaledTime;
+    if (!m_deferred.empty() && ProgressLoaded()) {
+        auto deferred = std::move(m_deferred);
+        m_deferred.clear();
+        for (const engine::StorePurchase& p : deferred) ProcessPurchase(p);
+    }
     if (_callback && !purchasedProduct && now - m_purchaseStartedAt > kPurchaseTimeoutSeconds) {
         Log::Warning("store: no answer to the purchase of ", m_purchaseProduct);
         HideIndicator();

@@ -83,6 +83,7 @@ private:
     void Tell(const std::string& message);
     void HideIndicator();
     std::function<void(bool)> TakeCallback();
+    static bool ProgressLoaded();
     void Grant(const engine::StorePurchase& purchase);
     void ShowGrant(const ProductGrant& grant, const std::string& productId);
 
@@ -102,6 +103,7 @@ private:
     double m_purchaseStartedAt = 0;
     double m_lastMembershipCheck = 0;
     bool m_initStarted = false;
+    std::vector<engine::StorePurchase> m_deferred;  // sales waiting for the progress to load
 
     std::function<void(const std::string&)> m_message;
     ServiceEventSink m_events = LogServiceEvent;

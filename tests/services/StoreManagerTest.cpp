@@ -43,7 +43,7 @@ engine::StoreScript Script(const std::string& json) {
 // One run of the game on a data folder: the player's store on file, the stand-in's
 // ledger beside it.
 struct GameRun {
-    GameRun(const fs::path& dir, const engine::StoreScript& script) {
+    GameRun(const fs::path& dir, const engine::StoreScript& script, bool progressLoaded = true) {
         engine::EngineOptions options;
         options.assetsDir = QUENLIT_ASSETS_DIR;
         options.dataDir = dir;
@@ -58,11 +58,18 @@ struct GameRun {
         standIn = owned.get();
         engine::InstallStoreService(*engine, std::move(owned));
         state = core::Static::Instance();
-        state->LoadUserData();
+        if (progressLoaded) LoadProgress();
         manager = StoreManager::Instance();
         manager->SetMessageSink([this](const std::string& m) { messages.push_back(m); });
         manager->SetupIap();
         Run(0.5);
+    }
+    // As the game-scene root does: reads the progress and says so.
+    void LoadProgress() {
+        state->LoadUserData();
+        core::SceneRootLink link;
+        link.root = engine->CreateObject("SceneRoot")->Life();
+        state->SetSceneRoot(link);
     }
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine->Step();
@@ -167,6 +174,28 @@ TEST_F(StoreManagerTest, AnApprovedPendingPurchaseIsGrantedWithNobodyWaiting) {
     run.Run(5);
     EXPECT_EQ(run.state->s_coinCount, coins + kCoins10Grant);
     EXPECT_TRUE(run.standIn->PendingPurchases().empty());
+}
+
+TEST_F(StoreManagerTest, ASaleHandedOverBeforeTheProgressIsLoadedWaitsForIt) {
+    {
+        GameRun first(dir, {});
+        first.state->s_coinCount = 300;
+        first.state->SaveUserData();
+        first.manager->PerformIAP(kCoins10, [](bool) {});
+        first.standIn->SetListener(nullptr);  // sold, and the game quits before it hears
+        first.Run(1);
+        ASSERT_EQ(first.standIn->PendingPurchases().size(), 1u);
+    }
+    // The start-up scene sets the store up before the game scene reads the progress.
+    GameRun second(dir, {}, /*progressLoaded=*/false);
+    second.Run(1);
+    core::Static& state = *second.state;
+    state.LoadUserData();
+    EXPECT_EQ(state.s_coinCount, 300);
+    second.LoadProgress();
+    second.Run(0.1);
+    EXPECT_EQ(state.s_coinCount, 300 + kCoins10Grant);
+    EXPECT_TRUE(second.standIn->PendingPurchases().empty());
 }
 
 TEST_F(StoreManagerTest, ASecondPurchaseWhileOneRunsIsRefusedWithAMessage) {
