@@ -130,6 +130,19 @@ TEST_F(MissionTest, TheEditorCountsOnItsOwnMapAndRows) {
     EXPECT_TRUE(shown.empty()) << "the game display is not used while the editor is shown";
 }
 
+TEST_F(MissionTest, AnIconThatLandsLateDoesNotPutTheCounterBackUp) {
+    SetGoals({3});
+    board::PuzzleManager::MissionRules().m_missionSprites[0] = {"mission - block_3"};
+    board->m_breakMissionCount = 40;  // late in a long chain: this icon waits 0.4 s
+    board->CheckMissionCount(0, 3, {2, 2, 0}, 1, "");
+    board->m_breakMissionCount = 0;  // the next tap
+    board->CheckMissionCount(0, 3, {2, 2, 0}, 1, "");
+    engine.RunSeconds(1.0f);
+    EXPECT_EQ(shown[3], kGoalStart - 2);
+    engine.RunSeconds(0.5f);
+    EXPECT_EQ(shown[3], kGoalStart - 2) << "the older count came in last and was not shown";
+}
+
 TEST_F(MissionTest, AMissionSlotShowsItsGoal) {
     auto* go = engine.CreateObject("Slot", missionBoard);
     auto* slot = go->AddComponent<specials::MissionObject>();
