@@ -50,7 +50,9 @@ TEST(RewardRules, DailyDueTimeAcrossMidnightGapsAndClockChanges) {
         DayStep again = CheckDay(first.nextDue, c.later);
         EXPECT_EQ(again.due, c.dueAgain) << c.what;
         EXPECT_EQ(again.nextDue, c.dueAgain ? NextUtcMidnight(c.later) : first.nextDue) << c.what;
-        if (!c.dueAgain) EXPECT_EQ(SecondsLeft(again.nextDue, c.later), first.nextDue - c.later) << c.what;
+        if (!c.dueAgain) {
+            EXPECT_EQ(SecondsLeft(again.nextDue, c.later), first.nextDue - c.later) << c.what;
+        }
     }
 }
 
