@@ -16,11 +16,14 @@
 #include "ShowcaseScene.h"
 #include "core/Game.h"
 #include "core/HVCipher.h"
+#include "core/Splash.h"
+#include "engine/AdNetworkStandIn.h"
 #include "engine/Audio.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/StoreStandIn.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
@@ -40,11 +43,13 @@ struct Options {
     std::uint64_t seed = 0;
     std::string dataDir;
     std::string assetsDir;
-    std::string scene = core::kSceneGame;
+    std::string scene = core::kSceneStart;
     std::string screenshot;
     std::optional<double> at;
     std::vector<Tap> taps;
-    std::string level;  // the level the "Level" scene plays
+    std::string level;        // the level the "Level" scene plays
+    std::string adsScript;    // answers of the local advertisement network
+    std::string storeScript;  // answers of the local store
 };
 
 // "X,Y" or "X,Y@FRAME" in logical screen pixels.
@@ -91,6 +96,7 @@ public:
             return false;
         }
         m_engine->SetStore(std::move(store).value());
+        if (!InstallScripts()) return false;
         core::RegisterGame(*m_engine);
         RegisterDemoScene(*m_engine);
         RegisterShowcaseScenes(*m_engine);
@@ -107,6 +113,28 @@ public:
                 m_shotStatus = engine::Graphics::Of(*m_engine).CaptureFrame(m_opt.screenshot);
                 m_engine->RequestQuit();
             });
+        }
+        return true;
+    }
+
+    // The scripts given on the command line replace those of the data folder.
+    bool InstallScripts() {
+        if (!m_opt.adsScript.empty()) {
+            auto script = engine::AdScript::Load(m_opt.adsScript);
+            if (!script) {
+                std::cerr << "quenlit: " << script.error() << "\n";
+                return false;
+            }
+            engine::InstallAdNetwork(*m_engine, std::make_unique<engine::AdNetworkStandIn>(*m_engine, std::move(script).value()));
+        }
+        if (!m_opt.storeScript.empty()) {
+            auto script = engine::StoreScript::Load(m_opt.storeScript);
+            if (!script) {
+                std::cerr << "quenlit: " << script.error() << "\n";
+                return false;
+            }
+            engine::InstallStoreService(*m_engine, std::make_unique<engine::StoreStandIn>(
+                                                        *m_engine, std::move(script).value(), m_dataDir));
         }
         return true;
     }
@@ -248,9 +276,12 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", opt.dataDir, "Folder of the player's saved data (default: $XDG_DATA_HOME/quenlit)");
     app.add_option("--assets", opt.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     app.add_option("--scene", opt.scene,
-                   "Scene to start in (the game's, Demo, Showcase0-2, or Level to play --level with --tap)");
+                   "Scene to start in (SceneStart, SceneGame, Demo, Showcase0-2, or Level to play --level with --tap)");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of one frame (the last of --frames, or at --at) and stop");
     app.add_option("--at", at, "Game time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber);
+    app.add_option("--ads-script", opt.adsScript, "JSON answers of the local advertisement network")
+        ->check(CLI::ExistingFile);
+    app.add_option("--store-script", opt.storeScript, "JSON answers of the local store")->check(CLI::ExistingFile);
     app.add_option("--tap", taps, "Tap the logical screen point X,Y (720 by 1280) before frame N: X,Y[@N]");
     board::LevelPrintRequest level;
     bool levelSummaryOnly = false;

@@ -25,6 +25,10 @@ struct Define {
     // root's released-level count (SceneRootLink::m_releaseMapCount) takes this value.
     static constexpr int ReleaseMapCount = 40;
 
+    // The app's package identifier and version, as the server logs name the sender.
+    static constexpr std::string_view BundleId = "com.tolvane.quenlit";
+    static constexpr std::string_view AppVersion = "1.0.0";
+
     static const std::string GameTitle;
     static const std::string ServerUrl;
     static const std::string LogServer;     // scheme and host, no trailing slash

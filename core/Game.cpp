@@ -1,15 +1,14 @@
 #include "core/Game.h"
 
-#include "core/SoundClips.h"
+#include "core/GameScene.h"
+#include "core/Splash.h"
 #include "engine/Engine.h"
 
 namespace core {
 
 void RegisterGame(engine::Engine& engine) {
-    engine.RegisterScene(kSceneGame, [](engine::Engine& e) {
-        engine::GameObject* root = e.CreateObject(kSceneGame);
-        AddSoundManagers(*root);
-    });
+    RegisterStartScene(engine);
+    engine.RegisterScene(kSceneGame, [](engine::Engine& e) { BuildGameScene(e); });
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/AppState.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
@@ -69,6 +70,11 @@ Window::Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
       m_clock(engine.options().fixedDeltaTime) {
     // The frame is described in the drawing phase of the step, as the scene stands
     // after LateUpdate and before end-of-frame work, and shown once the steps are done.
+    AppState& app = AppState::Of(m_engine);
+    app.applyFullScreen = [this](bool on) {
+        SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    };
+    if (app.fullScreen()) app.applyFullScreen(true);
     m_hook = m_engine.AddHook(Engine::Phase::Render, [this] {
         if (!m_drawThisStep) return;
         Graphics::Of(m_engine).BuildFrame(m_frame);
@@ -77,6 +83,7 @@ Window::Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
 }
 
 Window::~Window() {
+    AppState::Of(m_engine).applyFullScreen = nullptr;
     m_engine.RemoveHook(m_hook);
     m_painter.reset();
     SDL_DestroyRenderer(m_renderer);
@@ -102,6 +109,8 @@ void Window::HandleEvent(const SDL_Event& e) {
         case SDL_QUIT: m_engine.RequestQuit(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_engine.RequestQuit();
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) AppState::Of(m_engine).SetPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) AppState::Of(m_engine).SetPaused(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -55,6 +56,26 @@ tween::Tween OrthoSizeTo(Camera& camera, float size, float duration) {
     Camera* p = &camera;
     return Run<Camera, float>(camera, [p] { return p->orthographicSize; }, [p](float s) { p->orthographicSize = s; },
                               size, duration);
+}
+
+tween::Tween AnchorPosTo(RectTransform& r, Vec2 to, float duration) {
+    RectTransform* p = &r;
+    return Run<RectTransform, Vec2>(r, [p] { return p->anchoredPosition(); }, [p](Vec2 v) { p->SetAnchoredPosition(v); },
+                                    to, duration);
+}
+
+tween::Tween AnchorPosXTo(RectTransform& r, float x, float duration) {
+    RectTransform* p = &r;
+    return Run<RectTransform, float>(
+        r, [p] { return p->anchoredPosition().x; },
+        [p](float v) { p->SetAnchoredPosition({v, p->anchoredPosition().y}); }, x, duration);
+}
+
+tween::Tween AnchorPosYTo(RectTransform& r, float y, float duration) {
+    RectTransform* p = &r;
+    return Run<RectTransform, float>(
+        r, [p] { return p->anchoredPosition().y; },
+        [p](float v) { p->SetAnchoredPosition({p->anchoredPosition().x, v}); }, y, duration);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@ class Camera;
 class CanvasGroup;
 class Graphic;
 class Image;
+class RectTransform;
 class SpriteRenderer;
 
 tween::Tween FadeTo(SpriteRenderer& renderer, float alpha, float duration);
@@ -20,5 +21,9 @@ tween::Tween ColorTo(SpriteRenderer& renderer, Color color, float duration);
 tween::Tween ColorTo(Graphic& graphic, Color color, float duration);
 tween::Tween FillTo(Image& image, float amount, float duration);
 tween::Tween OrthoSizeTo(Camera& camera, float size, float duration);
+// A widget's anchored position, whole or one axis (slides of panels and banners).
+tween::Tween AnchorPosTo(RectTransform& rect, Vec2 to, float duration);
+tween::Tween AnchorPosXTo(RectTransform& rect, float x, float duration);
+tween::Tween AnchorPosYTo(RectTransform& rect, float y, float duration);
 
 }  // namespace engine

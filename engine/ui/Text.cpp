@@ -52,25 +52,83 @@ void Text::SetLineSpacing(float spacing) {
     Invalidate();
 }
 
+void Text::SetBestFit(bool on, int minSize) {
+    minSize = std::max(1, minSize);
+    if (on == m_bestFit && minSize == m_minFontSize) return;
+    m_bestFit = on;
+    m_minFontSize = minSize;
+    Invalidate();
+}
+
+int Text::laidOutFontSize() const {
+    return Layout() && m_bestFit ? m_blockSize : m_fontSize;
+}
+
+float Text::FitHeight() const {
+    const RectTransform* rt = rectTransform();
+    return m_bestFit && rt ? rt->size().y : -1;
+}
+
 float Text::WrapWidth() const {
     const RectTransform* rt = rectTransform();
     return m_wrap && rt ? std::max(rt->size().x, 1.0f) : 0;
 }
 
-TextBlock* Text::LayoutFor(float wrapWidth) const {
-    if (m_block && m_blockWidth == wrapWidth) return &*m_block;
-    if (m_failed) return nullptr;
+std::optional<TextBlock> Text::LayoutAt(int size, float wrapWidth) const {
     TextStyle base;
     base.font = m_font;
-    base.size = m_fontSize;
+    base.size = size;
     auto laid = LayoutText(Graphics::Of(engine()).fonts(), ParseRichText(m_text, base, m_rich), {wrapWidth, m_lineSpacing});
     if (!laid) {
         Log::Once("text-font:" + m_font, LogLevel::Error, "text not drawn: " + laid.error());
         m_failed = true;
-        return nullptr;
+        return std::nullopt;
     }
-    m_block = std::move(laid).value();
+    return std::move(laid).value();
+}
+
+TextBlock* Text::LayoutFor(float wrapWidth) const {
+    // Best fit only applies to the rectangle's own width; other widths (the preferred
+    // size) are measured at the set size.
+    const bool fitting = m_bestFit && wrapWidth == WrapWidth() && rectTransform();
+    const float height = fitting ? FitHeight() : -1;
+    if (m_block && m_blockWidth == wrapWidth && m_blockHeight == height) return &*m_block;
+    if (m_failed) return nullptr;
+    const auto fits = [&](const TextBlock& b) {
+        const float width = rectTransform()->size().x;
+        return std::ceil(b.height) <= height + 0.5f && std::ceil(b.width) <= width + 0.5f;
+    };
+    std::optional<TextBlock> best = LayoutAt(m_fontSize, wrapWidth);
+    if (!best) return nullptr;
+    int bestSize = m_fontSize;
+    if (fitting && !fits(*best)) {
+        // The largest size that fits, by halving: text only grows with its size.
+        int lo = std::min(m_minFontSize, m_fontSize), hi = m_fontSize - 1;
+        std::optional<TextBlock> smallest;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            std::optional<TextBlock> b = LayoutAt(mid, wrapWidth);
+            if (!b) return nullptr;
+            if (fits(*b)) {
+                best = std::move(b);
+                bestSize = mid;
+                lo = mid + 1;
+            } else {
+                if (mid == std::min(m_minFontSize, m_fontSize)) smallest = std::move(b);
+                hi = mid - 1;
+            }
+        }
+        if (bestSize == m_fontSize && smallest) {  // nothing fits: the smallest size
+            best = std::move(smallest);
+            bestSize = std::min(m_minFontSize, m_fontSize);
+        }
+    }
+    m_block = std::move(best);
     m_blockWidth = wrapWidth;
+    m_blockHeight = height;
+    m_blockSize = bestSize;
+    m_picture.reset();
+    m_mask.reset();
     return &*m_block;
 }
 

@@ -31,6 +31,14 @@ public:
     void SetWrap(bool wrap);
     float lineSpacing() const { return m_lineSpacing; }
     void SetLineSpacing(float spacing);
+    // Best fit: the text is laid out at the largest size from fontSize() down to
+    // minFontSize() whose block fits the rectangle (wrapped to its width, within its
+    // height); at the smallest size it may still overflow.
+    bool bestFit() const { return m_bestFit; }
+    void SetBestFit(bool on, int minSize = 10);
+    int minFontSize() const { return m_minFontSize; }
+    // The size the text is laid out at: fontSize(), or what best fit chose.
+    int laidOutFontSize() const;
 
     // Laid out for the current rectangle; null when its font cannot be had (logged
     // once per font), in which case nothing is drawn.
@@ -48,6 +56,8 @@ private:
     float WrapWidth() const;
     void Invalidate();
     TextBlock* LayoutFor(float wrapWidth) const;
+    std::optional<TextBlock> LayoutAt(int size, float wrapWidth) const;
+    float FitHeight() const;
 
     std::string m_text;
     std::string m_font = FontLibrary::kDefaultFont;
@@ -56,12 +66,16 @@ private:
     bool m_wrap = true;
     float m_lineSpacing = 1;
 
+    bool m_bestFit = false;
+    int m_minFontSize = 10;
     mutable std::optional<TextBlock> m_block;
     mutable float m_blockWidth = -1;
+    mutable float m_blockHeight = -1;  // the rectangle height a best fit was made for
+    mutable int m_blockSize = 0;
     mutable bool m_failed = false;
-    SpriteRef m_picture;
+    mutable SpriteRef m_picture;  // cleared when the block is laid out anew
     Color m_pictureColor;
-    SpriteRef m_mask;
+    mutable SpriteRef m_mask;
 };
 
 class Shadow : public Component {

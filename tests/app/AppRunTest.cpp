@@ -143,7 +143,7 @@ TEST_F(AppRunTest, WithoutADisplayTheWindowedGameSaysToUseHeadless) {
 TEST_F(AppRunTest, HeadlessRunKeepsItsSummaryAndRejectsBadOptions) {
     const Outcome o = Run("--headless --frames 10 --seed 7");
     ASSERT_EQ(o.code, 0) << o.err;
-    EXPECT_NE(o.out.find("quenlit: 10 frames, 0.17 s game time, seed 7, scene SceneGame"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("quenlit: 10 frames, 0.17 s game time, seed 7, scene SceneStart"), std::string::npos) << o.out;
     EXPECT_EQ(Run("--headless --tap 10").code, 2);
     EXPECT_EQ(Run("--headless --tap 10,20@0").code, 2);
     EXPECT_EQ(Run("--headless --scene NoSuchScene --frames 1").code, 1);
