@@ -7,7 +7,6 @@
 #include "board/BoardSetup.h"
 #include "board/LevelFileCommand.h"
 #include "board/LevelFileBoard.h"
-#include "board/LevelPlay.h"
 #include "board/PuzzleManager.h"
 #include "board/StageRecords.h"
 #include "core/Static.h"
@@ -61,8 +60,10 @@ private:
             }
             text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
-        if (auto started = board::StartLevelPlay(*board, number, text); !started)
-            std::cerr << "level: " << started.error() << "\n";
+        core::Static& st = *core::Static::Instance();
+        st.s_currentLevel = number;
+        st.s_saveMapData = text;
+        if (auto started = board->StartGame(false); !started) std::cerr << "level: " << started.error() << "\n";
     }
 };
 

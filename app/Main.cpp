@@ -28,6 +28,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
+#include "ui/ScreenPreview.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ struct Options {
     std::string level;        // the level the "Level" scene plays
     std::string adsScript;    // answers of the local advertisement network
     std::string storeScript;  // answers of the local store
+    ui::PreviewOptions preview;
 };
 
 // "X,Y" or "X,Y@FRAME" in logical screen pixels.
@@ -100,6 +102,7 @@ public:
         core::RegisterGame(*m_engine);
         RegisterDemoScene(*m_engine);
         RegisterShowcaseScenes(*m_engine);
+        ui::RegisterPreviewScene(*m_engine, m_opt.preview);
         RegisterLevelScene(*m_engine, m_opt.level);
         if (!m_engine->LoadScene(m_opt.scene)) {
             std::cerr << "quenlit: no scene named '" << m_opt.scene << "'\n";
@@ -276,13 +279,23 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", opt.dataDir, "Folder of the player's saved data (default: $XDG_DATA_HOME/quenlit)");
     app.add_option("--assets", opt.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     app.add_option("--scene", opt.scene,
-                   "Scene to start in (SceneStart, SceneGame, Demo, Showcase0-2, or Level to play --level with --tap)");
+                   "Scene to start in (SceneStart, SceneGame, Demo, Showcase0..2, Popups with --popup, or Level to "
+                   "play --level with --tap)");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of one frame (the last of --frames, or at --at) and stop");
     app.add_option("--at", at, "Game time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber);
     app.add_option("--ads-script", opt.adsScript, "JSON answers of the local advertisement network")
         ->check(CLI::ExistingFile);
     app.add_option("--store-script", opt.storeScript, "JSON answers of the local store")->check(CLI::ExistingFile);
     app.add_option("--tap", taps, "Tap the logical screen point X,Y (720 by 1280) before frame N: X,Y[@N]");
+    std::string popupNames;
+    for (const std::string& n : ui::PreviewPopups()) popupNames += (popupNames.empty() ? "" : ", ") + n;
+    app.add_option("--popup", opt.preview.popup,
+                   "With --scene Popups: the popup to open over the board display (" + popupNames + ")")
+        ->check(CLI::IsMember(ui::PreviewPopups()));
+    app.add_option("--popup-level", opt.preview.level, "With --scene Popups: the level the screens show (default 12)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--language", opt.preview.language, "With --scene Popups: English or Korean")
+        ->check(CLI::IsMember({"English", "Korean"}));
     board::LevelPrintRequest level;
     bool levelSummaryOnly = false;
     app.add_option("--level", level.level,

@@ -15,6 +15,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "specials/BigBoxObjects.h"
+#include "specials/SpecialTemplates.h"
 #include "specials/StateSprites.h"
 #include "specials/TimeBomb.h"
 
@@ -175,6 +176,7 @@ void RegisterBoardTemplates(engine::Engine& e) {
                             fly->m_leftWing = Renderer(*Child(root, "Left", {-0.15f, 0, 0}), "", Block::kEffectOrder);
                             fly->m_rightWing = Renderer(*Child(root, "Right", {0.15f, 0, 0}), "", Block::kEffectOrder);
                         }});
+    RegisterSpecialTemplates(e);
 }
 
 void RegisterBoardSounds(engine::Engine& e) {
@@ -224,6 +226,7 @@ engine::Result<PuzzleManager*> BuildBoard(engine::Engine& e, const BoardSettings
     board->m_tileColor1 = {0.22f, 0.27f, 0.42f, 0.92f};
     board->m_tileColor2 = {0.29f, 0.35f, 0.53f, 0.92f};
     board->m_flyObjc = "Board/ButterFly";
+    UseSpecialTemplates(*board);
     if (auto loaded = board->LoadCatalogues(e.resources()); !loaded) {
         e.DestroyImmediate(root);
         return engine::Result<PuzzleManager*>::Fail(loaded.error());

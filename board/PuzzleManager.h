@@ -15,6 +15,8 @@
 #include "board/BoardRecords.h"
 #include "board/BoardTypes.h"
 #include "board/ItemTween.h"
+#include "board/LevelFlowLinks.h"
+#include "board/LevelFlowRules.h"
 #include "board/Obstacle.h"
 #include "board/Tile.h"
 #include "clearing/FallRules.h"
@@ -24,6 +26,7 @@
 #include "engine/Object.h"
 #include "engine/Result.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 #include "specials/BlockObstacle.h"
 
 namespace engine {
@@ -48,6 +51,14 @@ struct BoardScreen {
     std::function<bool()> isActive;
     std::function<void()> resetStarBar;
     std::function<void(bool isReset)> refreshEditor;  // the editor's SetCanvasEditor part
+    // The mission display: the star bar from the level score, a goal's shown count
+    // (the game canvas), or a goal row's count on a map (the editor canvas).
+    std::function<void(int score)> setStarBar;
+    std::function<void(int obsId, int count)> setMissionCount;
+    std::function<void(int obsId, int count, int mapIndex, bool setMission)> setObstacleCount;
+    // The transform whose children are the mission slots; absent: no icon flies.
+    engine::Weak<engine::GameObject> m_missionBoard;
+    engine::Weak<engine::GameObject> m_missionItemParent;
 
     bool Present() const { return life.Alive(); }
     bool Shown() const { return Present() && isActive && isActive(); }
@@ -91,6 +102,8 @@ public:
     BoardScreen m_canvasGame;
     std::string m_lineMaterial;
     std::string m_spriteItem;
+    // The flying item image of the random item piece (hidden when idle).
+    engine::Weak<engine::GameObject> m_spriteItemObject;
     engine::Weak<engine::Animator> m_shakeLeaves;
     ItemTween m_itemTween;
     engine::tween::Curve m_blockCurve;
@@ -106,6 +119,7 @@ public:
     std::array<std::string, 4> m_spriteInEdge{"outline_inner_ur", "outline_inner_ul", "outline_inner_dr",
                                               "outline_inner_dl"};
     Vec2 m_adsPos{};
+    float m_adsHeight = 0;
 
     // ---- geometry and timings (seconds)
     float m_viewSize = 1;
@@ -311,33 +325,58 @@ public:
     // open the board with a hint when a group exists, else shuffle.
     void DecideOnMoves(bool afterEndEvent);
 
-    // ==== subsystem 4: specials, per-cell hit, missions (specials/) =====================
-    float CheckItem(Vec2 pos, float delay);
-    void DeleteItemBlockFunc(Vec2 pos, bool checkStar, float delayTime, bool isItemBreak, bool noCheckSidBlock,
-                             int comboCount);
-    void CheckMissionCount(float delay, int obsId, Vec3 pos, int decrease, const std::string& sprite);
-    void DoSomeObstacle(const std::vector<int>& spreadBlockNums, const std::vector<int>& spreadBlockNumsHp,
-                        const std::vector<int>& spreadTileNums, const std::vector<int>& spreadTileNumsHp);
-    void SetScore(Vec2 pos, int score, int color);
-    void ShakeScreen(float delay, std::function<void()> done);
-
-    // ==== level flow: move availability, hints, end of level (board/) ===================
+    // ==== level flow: start, moves and hints, end of level (board/PuzzleManager_Start.cpp,
+    // board/PuzzleManager_Moves.cpp, board/PuzzleManager_End.cpp) =======================
+    LevelFlowLinks m_flow;
+    // The screen in pixels the camera size is taken from.
+    float m_screenWidth = 720, m_screenHeight = 1280;
+    // Test play from the editor: the result never reaches stored progress.
+    bool m_isTestPlay = false;
+    // Starts the level whose text is in Static.s_saveMapData. A text the reader refuses,
+    // or a map on which no colouring could give a move, is refused with the reader's
+    // message and changes nothing stored; the board is left cleared.
+    engine::Status StartGame(bool useBooster);
+    engine::Status StartTestGame();
+    void SetGravityArrow(bool isFirst);
     bool ShuffleCheck();
     void MakeDumpBlocks();
     bool CheckShuffleMatch(Vec2 pos);
     void SetBlockItemPattern();
+    // The current map as move availability sees it.
+    MovePicture MakeMovePicture() const;
     engine::Routine MatchingHint(int randNum);
     engine::Routine StartArrow();
-    void ShowPopupFailed();
+    void StartStarLineAnimation();
+    static float getAngle(Vec2 pos1, Vec2 pos2);
+    static Vec2 Bezier3(Vec2 s, Vec2 st, Vec2 et, Vec2 e, float t);
+    // The end of the level.
     void LastPang();
+    void ShowPopupComplete();
+    void ShowPopupFailed();
     void MoveNextMap();
-    // After the continue offer was taken: the board opens again, and a board left with
-    // no move (the level failed on its fifth shuffle) is shuffled at once.
+    void SetMoveCount();
+    void SetBlockCollider(bool isEnable);
+    void Set3MoreMoveCount();
     void SetContinue();
-    // The shuffle notice: `done` when it has been shown.
-    void ShowShufflingNotice(std::function<void()> done);
+    bool HasNoneTypeBlock() const;
+    void SetRandomItemBlock(BlockType blockType, const std::string& spriteName);
+    // The level's stars for its score: the shown display's star bar, else the thresholds.
+    int StarCountFor(int score) const;
+    // The rainbow line's texture offset, stepped by StartStarLineAnimation.
+    Vec2 m_lineTextureOffset{};
+    // Set when the level ended won or lost (the tools read them).
+    bool m_isLevelWon = false;
     // How often the failure step was reached (read by tests and tools).
     int m_failedShownCount = 0;
+    // The shuffle notice: `done` when it has been shown.
+    void ShowShufflingNotice(std::function<void()> done);
+
+    // ==== boosters (specials/PuzzleManager_Boosters.cpp) ================================
+    void SelectItem(ItemType type);
+    bool IsUsingItem() const { return m_isUsingItem; }
+    // Applies the armed booster to a piece; false when refused (nothing used).
+    bool ApplyItem(Block& piece);
+    // ==== end of level flow ==============================================================
 
     // ==== level file: reader and writer (board/PuzzleManager_Level.cpp) ================
     // What the level reader needs of the game-scene root and of the editor canvas, which
@@ -376,6 +415,57 @@ public:
     void ChangeCornerBelt(Tile* tile1);
     // ==== end of level file =============================================================
 
+    // ==== special pieces, missions and the obstacle step (specials/) ====================
+    // Every special routine returns the time, in seconds from its call, at which its
+    // chain ends (0 when nothing fired); callers wait for the largest.
+    float CheckItem(Vec2 pos, float delay);
+    // The hit on one cell by a special or a booster.
+    void DeleteItemBlockFunc(Vec2 pos, bool checkStar, float delayTime, bool isItemBreak, bool noCheckSidBlock,
+                             int comboCount);
+    // A special's effect object from a template on a cell after delay; done gets it.
+    void UseItem(const std::string& prefab, Vec2 pos, float delay,
+                 std::function<void(engine::GameObject*)> done = nullptr);
+    void ShakeScreen(float delay, std::function<void()> done = nullptr);
+    bool IsBigBlock(Vec2 pos) const;
+    bool IsBlockPassable(Vec2 pos) const;
+    // Any tile of the current map carries a paint layer: what specials break paints.
+    bool IsReverseBoard() const;
+
+    float CheckLineH(Vec2 pos, float delay, bool isDeleteSelf, bool isUsePrefab, bool isLine3);
+    float CheckLineV(Vec2 pos, float delay, bool isDeleteSelf, bool isUsePrefab, bool isLine3);
+    float CheckLineC(Vec2 pos, float delay);
+    float CheckLineV3(Vec2 pos, float delay);
+    float CheckLineH3(Vec2 pos, float delay);
+    void AddLineEndParticle(Vec2 pos, float deleteTime);
+    float CheckBomb(Vec2 pos, float delay);
+    float CheckBigBomb(Vec2 pos, float delay);
+    float CheckFly(Vec2 pos, float delay);
+    float CheckBigFly(Vec2 pos, float delay);
+    std::vector<Block*> MakeRandBlockForFly(Vec2 pos, bool& isTileReverseMission, bool& isEscapeAnyWhere,
+                                            bool& isFindMission, bool& isReverse);
+    float CheckStar(Vec2 pos, float delay);
+    float CheckBigStar(Vec2 pos, float delay);
+
+    // One mission event; pos (-1, -1, z) for an event without a cell. sprite: an icon
+    // name, empty for the mission's own.
+    void CheckMissionCount(float delay, int obsId, Vec3 pos, int decrease, const std::string& sprite);
+    void MoveMissionItem(int obsId, Vec2 pos, engine::GameObject* board, engine::GameObject* itemParent, int count,
+                         float delay, const std::string& sprite);
+    static std::vector<Vec3> MoveMissionItemPath(Vec2 pos, Vec2 checker);
+    void SetScore(Vec3 pos, int score, engine::Color color);
+    // The icon of a mission id, empty when it has none.
+    std::string FindMissionSprite(int obsId) const;
+    void IncreaseMissionCount(int obsId);
+
+    void DoSomeObstacle(const std::vector<int>& spreadBlockCount, const std::vector<int>& spreadBlockHp,
+                        const std::vector<int>& spreadTileCount, const std::vector<int>& spreadTileHp);
+    Vec2 CheckFirstBelt(Vec2 pos) const;
+    // The running obstacle step's sequence is active.
+    bool IsObstacleStepRunning() const;
+
+    // ==== end of specials ===============================================================
+
+
 protected:
     void Awake() override;
     void OnEnable() override { SetTouchHandlers(true); }
@@ -384,6 +474,17 @@ protected:
     void Start() override;
 
 private:
+    // The level start's shared part (level state, framing, recolouring every map).
+    engine::Status PrepareMaps(bool isTestPlay);
+    engine::Routine LevelPreview();
+    void OpenMissionGoal();
+    engine::Routine OpenAfterArrows(bool isFirst);
+    Vec3 MapPosOf(int mapIndex) const;
+    void PlaceCamera(const BoardScreen& screen, const DisplayLinks& display, Vec3 pos, float size);
+    void MoveCameraTo(Vec3 pos, float seconds);
+    void RefreshScore();
+    engine::Routine FireItem(Vec2 cell);
+    engine::Routine BonusFire(float delay, std::vector<engine::Weak<Block>> firing);
     engine::Routine MovingBlockRun();
     void TurnSnapshot(std::vector<int>& blockNums, std::vector<int>& blockHps, std::vector<int>& tileNums,
                       std::vector<int>& tileHps) const;
@@ -397,6 +498,26 @@ private:
     void DestroyMapObjects(int mapIndex);
     void RegisterGoal(int mapIndex, int id, engine::LifeRef holder, const Obstacle* layer);
     bool IsUsable(Vec2 pos) const;
+    // The steps of one per-cell hit (specials/).
+    void ItemBreakDone(const engine::Weak<Block>& hit, Vec2 pos, bool checkStar, int comboCount,
+                       const std::vector<Vec2>& bigCells);
+    void ItemBreakMission(Vec2 pos, int id);
+    void BreakBaseGroupAt(Vec2 pos);
+    void ExpandTileStep(Vec2 pos);
+    float CheckLine(Vec2 pos, float delay, bool isDeleteSelf, bool isUsePrefab, bool isLine3, bool vertical);
+    float CheckLine3(Vec2 pos, float delay, bool verticalFirst);
+    void StarTrail(Vec2 from, Vec2 to, float life);
+    void StarConversionDone(const engine::Weak<Block>& target, bool reverse);
+    void ObstacleBeltStep(const std::vector<engine::Weak<Tile>>& beltTiles);
+    void ObstacleMoverStep(const std::vector<engine::Weak<Block>>& movers);
+    void ObstacleSpreadStep(const std::vector<int>& spreadBlockCount, const std::vector<int>& spreadBlockHp,
+                            const std::vector<int>& spreadTileCount, const std::vector<int>& spreadTileHp,
+                            const std::vector<engine::Weak<Block>>& spreadBlocks, const std::vector<int>& blockNums,
+                            const std::vector<int>& blockNumsHp, const std::vector<engine::Weak<Tile>>& spreadTiles,
+                            const std::vector<int>& tileNums, const std::vector<int>& tileNumsHp);
+    void FlyTo(Vec2 pos, Block* target, float delay, int colour, BlockType kind, bool isStarBreak,
+               BlockType carried, bool hidden, bool isReverse);
+    void FlyArrive(const engine::Weak<Block>& target, BlockType carried, bool isReverse);
 
     static inline engine::Weak<PuzzleManager> _instance;
     Grid<Tile> m_placeholderTiles;
@@ -404,6 +525,14 @@ private:
     bool m_touchBound = false;
     bool m_isMoveRequested = false;
     std::uint64_t m_touchListener = 0;
+    engine::tween::Sequence m_obstacleStep;
+    // Specials fired and the game time their chain ends: one reached again before
+    // then (by a second line, a bomb's area) does not fire twice.
+    struct FiredSpecial {
+        engine::Weak<Block> block;
+        float until = 0;
+    };
+    std::vector<FiredSpecial> m_firedSpecials;
 };
 
 }  // namespace board

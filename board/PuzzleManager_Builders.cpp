@@ -170,7 +170,9 @@ void PuzzleManager::SetBigBlockWithDelete(int bigBlockIndex, Vec2 pos, int mapIn
     if (B.m_blockPos.empty()) return;
 
     const int n = m_bigBlockNum;
-    const int colour = core::Static::Instance()->s_selectedBlockIndex;
+    // A big block is colourless: its pieces never join a group. (The editor's palette
+    // colour, which stood here, is stale whenever a level is read rather than painted.)
+    const int colour = -1;
     // A piece already on a footprint cell would be left on the board outside every
     // grid; the big block's piece replaces it.
     auto place = [this, colour](Vec2 cell) -> Block* {

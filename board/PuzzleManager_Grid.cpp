@@ -250,15 +250,22 @@ void PuzzleManager::Reset() {
     }
     StopCoroutine("MovingBlock");
     StopCoroutine("StartArrow");
+    // The blinking hint points at cells of the old board; it goes with it.
+    StopCoroutine("MatchingHint");
     for (auto& ids : m_missionObstacleIds) ids.clear();
     for (auto& list : m_missionObstacles) list.clear();
     m_isDraging = false;
+    // Mission icons fly under each map's own parent: every map's go, not only the
+    // current map's (once per map, however many maps were built).
+    for (auto& weak : m_mapObjects) {
+        MapObject* map = weak.Get();
+        engine::GameObject* icons = map ? map->m_missionParent.Get() : nullptr;
+        if (!icons) continue;
+        const std::vector<engine::Transform*> children = icons->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) engine().DestroyImmediate(&(*it)->gameObject());
+    }
     for (int index : st.s_selectedMapIds) {
         DestroyMapObjects(index);
-        if (engine::GameObject* icons = m_missionParent.Get()) {
-            const std::vector<engine::Transform*> children = icons->transform().children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) engine().DestroyImmediate(&(*it)->gameObject());
-        }
         if (index >= 0 && static_cast<std::size_t>(index) < m_portals.size()) {
             m_portals[static_cast<std::size_t>(index)][0].clear();
             m_portals[static_cast<std::size_t>(index)][1].clear();

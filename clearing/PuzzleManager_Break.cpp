@@ -180,7 +180,7 @@ void PuzzleManager::MakeSpecial(Block& special, float& /*wait: the caller takes 
             const int s = b->m_score * factor;
             board->m_getScore += s;
             b->m_score = s;
-            if (!b->m_obstacle.m_isInit) board->SetScore(p, s, -1);
+            if (!b->m_obstacle.m_isInit) board->SetScore({p.x, p.y, 0}, s, engine::Color::White());
             board->CheckMissionCount(0, board->m_levelLinks.m_obsScoreId, {-1, -1, 0}, s, std::string());
             board->BreakBlock(p);
             if (Block* still = made.Get()) still->m_blockIndex = -1;

@@ -155,7 +155,8 @@ void PuzzleManager::BlockTouchUp(const engine::Gesture& touch) {
 
     auto countMove = [this] {
         MissionRules().IncreaseMoveCount();
-        // The move display belongs to the screens; they read the count when shown.
+        // The move display follows every move.
+        SetMoveCount();
         SetCanvasEditor(false);
     };
 

@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/CanvasSwitch.h"
+#include "ui/GameScreens.h"
 #include "ui/Look.h"
 
 namespace core {
@@ -123,17 +124,9 @@ void BuildGameScene(engine::Engine& e) {
         if (weakRoot && !weakRoot->IsSwitching()) PlayCurrentLevel(*weakRoot);
     });
 
-    // The game screen: its display comes with the screens; the way back is here.
+    // The game screen: the board display with its goals, counters, boosters and the
+    // way back to the map (also the screen's back-key target).
     GameObject* canvasGame = MakeCanvas(e, "CanvasGame", kScreenOrder, scene);
-    engine::Button* back =
-        look::MakeButton(e, canvasGame, "ButtonBack", "Map", look::ButtonStyle::Secondary, {0, 1}, {110, -70}, {170, 80})
-            .button;
-    back->onClick.AddListener([weakRoot] {
-        if (weakRoot) weakRoot->BackToLevel();
-    });
-    auto* backTarget = canvasGame->AddComponent<BackManager>();
-    backTarget->m_isCanvas = true;
-    backTarget->m_button = back;
     canvasGame->SetActive(false);
     if (board) {
         board->m_canvasGame.life = canvasGame->Life();
@@ -147,7 +140,8 @@ void BuildGameScene(engine::Engine& e) {
     canvasEditorScroll->SetActive(false);
 
     // Popup holders go under this canvas.
-    MakeCanvas(e, "CanvasPopup", kPopupOrder, scene);
+    GameObject* canvasPopup = MakeCanvas(e, "CanvasPopup", kPopupOrder, scene);
+    ui::AddScreensToGameScene(e, *root, board, canvasGame, canvasPopup);
 
     GameObject* indicatorCanvas = MakeCanvas(e, "CanvasIndicator", kIndicatorOrder, scene);
     GameObject* indicator = FullScreenImage(e, "Indicator", indicatorCanvas, {0, 0, 0, 0.45f});

@@ -241,14 +241,9 @@ void ObjectManager::ForwardToGame(bool useBooster) {
 void ObjectManager::StartLevel(bool useBooster) {
     board::PuzzleManager* board = board::PuzzleManager::Instance();
     if (!board) return;
-    // The level flow's level start takes over here once it lands; until then the
-    // level is read and its maps shown.
-    (void)useBooster;
-    if (auto loaded = board->LoadData(); !loaded) {
-        engine::Log::Error("level ", Static::Instance()->s_currentLevel, " cannot start: ", loaded.error());
-        return;
-    }
-    board->ActiveMapObjects(true);
+    // The level flow's level start: goals, goal popup, tutorial, then play.
+    if (auto started = board->StartGame(useBooster); !started)
+        engine::Log::Error("level ", Static::Instance()->s_currentLevel, " cannot start: ", started.error());
 }
 
 }  // namespace core

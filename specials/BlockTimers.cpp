@@ -4,6 +4,8 @@
 
 #include "board/Block.h"
 #include "board/BoardLooks.h"
+#include "board/MissionSetting.h"
+#include "board/PuzzleManager.h"
 #include "engine/TransformTweens.h"
 #include "specials/LayerObjects.h"
 #include "engine/ui/Fades.h"
@@ -36,7 +38,12 @@ void Block::SetTimer(GameObject* particleParent) {
     if (!counter) return;
     if (m_obstacle.m_timeCount < 0) {
         TimeOverParticle(particleParent);
-        SetColor(m_obstacle.m_blockIndex);
+        // A bomb that names no colour gives back one of the level's: colour -1 would
+        // leave a piece that no group takes and no rule clears.
+        int colour = m_obstacle.m_blockIndex;
+        if (colour < 0) colour = PuzzleManager::MissionRules().GetRandomBlockNum();
+        if (colour < 0) colour = 0;
+        SetColor(colour);
         m_obstacle.m_isInit = false;
         engine().DestroyImmediate(overlay);
         m_obstacleObjc.Reset();

@@ -215,22 +215,7 @@ void SetTextItemCount(CanvasGame* display) {
     }
 }
 
-// ---- CanvasSwitch, StarEffect ---------------------------------------------------------
-
-void CanvasSwitch::SwitchAnimation(std::function<void()> done1, std::function<void()> done2) {
-    engine::Image* cover = m_imageSwitch.Get();
-    if (!cover) {
-        if (done1) done1();
-        if (done2) done2();
-        return;
-    }
-    engine::FadeTo(*cover, 1, 0.5f).SetUpdate(true).OnComplete(std::move(done1));
-    const engine::Weak<CanvasSwitch> self(this);
-    engine::FadeTo(*cover, 0, 0.5f).SetDelay(0.5f).SetUpdate(true).OnComplete([self, done2 = std::move(done2)] {
-        if (done2) done2();
-        if (self) self->gameObject()->SetActive(false);
-    });
-}
+// ---- StarEffect ---------------------------------------------------------
 
 void StarEffect::SetColor(int index) {
     if (!m_render) return;
@@ -316,13 +301,14 @@ void BuildCanvasGame(engine::GameObject& root) {
     engine::GameObject* bottom = look::Widget(e, "Bottom", &root, {0.5f, 0}, {0, 92}, {704, 160});
     look::Box(bottom, look::palette::kHud);
     const engine::Weak<CanvasGame> weak(display);
-    look::ButtonParts map = look::MakeButton(e, bottom, "ButtonMap", "", look::ButtonStyle::Secondary, {0, 0.5f}, {60, 8}, {92, 92});
+    look::ButtonParts map = look::MakeButton(e, bottom, "ButtonMap", "", look::ButtonStyle::Secondary, {0.5f, 0.5f}, {-302, 8}, {84, 84});
     look::Widget(e, "Icon", map.face->gameObject(), {0.5f, 0.5f}, {0, 0}, {60, 60})->AddComponent<engine::Image>()->SetSprite("ui_home");
     map.button->onClick.AddListener([weak] {
         if (weak) weak->BackToLevel();
     });
+    display->m_mapButton = map.button;
     look::ButtonParts settings =
-        look::MakeButton(e, bottom, "ButtonSetting", "", look::ButtonStyle::Secondary, {1, 0.5f}, {-60, 8}, {92, 92});
+        look::MakeButton(e, bottom, "ButtonSetting", "", look::ButtonStyle::Secondary, {0.5f, 0.5f}, {302, 8}, {84, 84});
     look::Widget(e, "Icon", settings.face->gameObject(), {0.5f, 0.5f}, {0, 0}, {62, 62})->AddComponent<engine::Image>()->SetSprite("ui_gear");
     settings.button->onClick.AddListener([weak] {
         if (weak) weak->ShowPopupSetting();
@@ -336,8 +322,8 @@ void BuildCanvasGame(engine::GameObject& root) {
     for (int slot = 0; slot < 5; ++slot) {
         const int item = order[slot];
         const auto i = static_cast<std::size_t>(item - 1);
-        const float x = -232 + 116.0f * static_cast<float>(slot);
-        engine::GameObject* button = look::Widget(e, "ButtonItem" + std::to_string(item), bottom, {0.5f, 0.5f}, {x, 12}, {100, 100});
+        const float x = -196 + 98.0f * static_cast<float>(slot);
+        engine::GameObject* button = look::Widget(e, "ButtonItem" + std::to_string(item), bottom, {0.5f, 0.5f}, {x, 12}, {90, 90});
         auto* face = look::Box(button, {1, 1, 1, 0.16f});
         engine::GameObject* blend = look::Fill(e, "Chosen", button, -6);
         look::Box(blend, {1, 0.9f, 0.3f, 0.55f})->raycastTarget = false;

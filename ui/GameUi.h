@@ -4,8 +4,8 @@
 // back to the map; it also moves and zooms the board camera. GameUi is the part the
 // editor canvas shares; CanvasGame is the board screen's display.
 //
-// Also here: ScoreStar (one mark of the star bar), CanvasSwitch (the cover of every
-// screen change) and StarEffect (the colour of a firing rainbow's effect).
+// Also here: ScoreStar (one mark of the star bar) and StarEffect (the colour of a
+// firing rainbow's effect). The cover of screen changes is ui/CanvasSwitch.h.
 #include <array>
 #include <functional>
 #include <string>
@@ -14,10 +14,12 @@
 #include "core/BackManager.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "ui/CanvasSwitch.h"
 #include "ui/PopupController.h"
 #include "ui/ScreenLink.h"
 
 namespace engine {
+class Button;
 class Camera;
 class GameObject;
 class Image;
@@ -102,6 +104,7 @@ public:
     std::array<engine::Weak<engine::Image>, 5> m_imageItemBg;
     std::array<engine::Weak<engine::GameObject>, 5> m_particleItem;
     engine::Weak<engine::Text> m_textCoin;
+    engine::Weak<engine::Button> m_mapButton;
 
     // The display in the scene, shown or not; null without one.
     static CanvasGame* Find();
@@ -118,12 +121,6 @@ public:
 // or not a display shows them), then shows "∞" on a free booster's button and the
 // count on the others.
 void SetTextItemCount(CanvasGame* display);
-
-class CanvasSwitch : public engine::Component {
-public:
-    engine::Weak<engine::Image> m_imageSwitch;
-    void SwitchAnimation(std::function<void()> done1, std::function<void()> done2);
-};
 
 class StarEffect : public engine::Component {
 public:

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 using engine::Alignment;
 using engine::Color;
@@ -137,6 +138,46 @@ ButtonParts MakeCloseButton(engine::Engine& e, GameObject* parent) {
     parts.button->targetGraphic = parts.face;
     parts.button->pressedScale = 0.9f;
     return parts;
+}
+
+namespace {
+// Shows the face of a switch's state each frame, whoever changed it.
+class SwitchFace : public engine::Component {
+public:
+    engine::Weak<engine::Toggle> toggle;
+    engine::Weak<GameObject> onFace, offFace;
+    bool inverted = false;
+
+protected:
+    void LateUpdate() override {
+        if (!toggle) return;
+        const bool lit = toggle->isOn() != inverted;
+        if (onFace) onFace->SetActive(lit);
+        if (offFace) offFace->SetActive(!lit);
+    }
+    void Start() override { LateUpdate(); }
+};
+}  // namespace
+
+engine::Toggle* MakeSwitch(engine::Engine& e, GameObject* parent, const std::string& onText, const std::string& offText,
+                           bool inverted, Vec2 anchor, Vec2 at, Vec2 size) {
+    GameObject* root = Widget(e, "Switch", parent, anchor, at, size);
+    auto* hit = root->AddComponent<Image>();
+    hit->color = {1, 1, 1, 0};
+    GameObject* on = Fill(e, "On", root);
+    Box(on, palette::kPrimary)->raycastTarget = false;
+    Label(e, Fill(e, "Text", on, 8), onText, Type::Button, palette::kTextLight);
+    GameObject* off = Fill(e, "Off", root);
+    Box(off, palette::kDisabled)->raycastTarget = false;
+    Label(e, Fill(e, "Text", off, 8), offText, Type::Button, palette::kTextLight);
+    auto* toggle = root->AddComponent<engine::Toggle>();
+    toggle->pressedScale = 0.94f;
+    auto* face = root->AddComponent<SwitchFace>();
+    face->toggle = toggle;
+    face->onFace = on;
+    face->offFace = off;
+    face->inverted = inverted;
+    return toggle;
 }
 
 ChipParts MakeChip(engine::Engine& e, GameObject* parent, const std::string& name, const std::string& iconSprite,

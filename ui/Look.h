@@ -17,6 +17,7 @@ class GameObject;
 class Image;
 class RectTransform;
 class Text;
+class Toggle;
 }  // namespace engine
 
 namespace ui::look {
@@ -96,6 +97,13 @@ ButtonParts MakeButton(engine::Engine& e, engine::GameObject* parent, const std:
                        engine::Vec2 size = {280, 96});
 // A round close button ("X") for a panel's top-right corner.
 ButtonParts MakeCloseButton(engine::Engine& e, engine::GameObject* parent);
+
+// An on/off switch: a pill that reads "on" text on green or "off" text on grey. The
+// toggle's isOn picks the face (`onText` shows while isOn is false when `inverted`,
+// for switches whose "on" means muted).
+engine::Toggle* MakeSwitch(engine::Engine& e, engine::GameObject* parent, const std::string& onText,
+                           const std::string& offText, bool inverted, engine::Vec2 anchor, engine::Vec2 at,
+                           engine::Vec2 size = {150, 70});
 
 struct ChipParts {
     engine::GameObject* root = nullptr;

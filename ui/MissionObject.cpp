@@ -4,6 +4,7 @@
 
 #include "board/MissionSetting.h"
 #include "engine/Engine.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/SpriteTable.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -15,7 +16,13 @@ namespace ui {
 void MissionObject::SetMission(int id, const std::string& sprite, int count) {
     m_missionId = id;
     if (engine::Image* image = m_imageMission.Get()) {
-        image->SetSprite(sprite);
+        // A colour goal without its own icon shows the piece of that colour; any other
+        // goal without a known icon shows no picture rather than a blank square.
+        const engine::SpriteTable& table = engine::Graphics::Of(engine()).sprites();
+        std::string name = sprite;
+        if (!table.Contains(name) && id >= 0 && id <= 8) name = "block_" + std::to_string(id);
+        image->SetEnabled(table.Contains(name));
+        image->SetSprite(name);
         if (image->sprite && image->sprite->width > 0) {
             engine::RectTransform* rt = image->rectTransform();
             const float w = rt->size().x;
@@ -47,7 +54,9 @@ void BuildMissionObject(engine::GameObject& root, float size) {
     image->preserveAspect = true;
     image->raycastTarget = false;
     slot->m_imageMission = image;
-    engine::GameObject* countBox = look::Widget(e, "Count", &root, {0.5f, 0}, {0, 20}, {size + 10, 40});
+    // A dark pill under the count, so it reads on the dark display and on light panels.
+    engine::GameObject* countBox = look::Widget(e, "Count", &root, {0.5f, 0}, {0, 20}, {size * 0.8f, 38});
+    look::Box(countBox, look::palette::kChip)->raycastTarget = false;
     engine::Text* count = look::Label(e, countBox, "0", look::Type::Button, look::palette::kTextLight);
     count->gameObject()->AddComponent<engine::Shadow>()->effectDistance = {2, -2};
     slot->m_textMissionCount = count;

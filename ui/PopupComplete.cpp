@@ -448,9 +448,9 @@ void BuildPopupComplete(engine::GameObject& root) {
     // Score and coins earned.
     Line(e, p.body, Term("Ui_Score"), look::Type::Caption, {0, -242}, {300, 34}, look::palette::kTextMuted);
     popup->m_textScore = Line(e, p.body, "0", look::Type::Title, {0, -284}, {400, 50});
-    engine::GameObject* coinRow = look::Widget(e, "Coins", p.body, {0.5f, 1}, {0, -350}, {240, 60});
+    engine::GameObject* coinRow = look::Widget(e, "Coins", p.body, {0.5f, 1}, {0, -350}, {200, 60});
     Icon(e, coinRow, "ui_coin", {0, 0.5f}, {30, 0}, 54);
-    engine::GameObject* coinText = look::Widget(e, "Text", coinRow, {1, 0.5f}, {-80, 0}, {150, 56});
+    engine::GameObject* coinText = look::Widget(e, "Text", coinRow, {0, 0.5f}, {120, 0}, {130, 56});
     popup->m_textGetCoin = look::Label(e, coinText, "+0", look::Type::Title, look::palette::kGold);
     popup->m_textGetCoin->gameObject()->AddComponent<engine::Shadow>()->effectDistance = {0, -2};
 

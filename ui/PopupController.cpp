@@ -84,6 +84,12 @@ std::vector<std::pair<const char*, Holder*>> PopupController::Holders() {
     };
 }
 
+bool PopupController::ShowTutorial(std::function<void()> done) {
+    m_startPlay = std::move(done);
+    const bool shown = ShowTutorial();
+    return shown;
+}
+
 bool PopupController::ShowTutorial() {
     const int level = core::Static::Instance()->s_currentLevel;
     for (std::size_t i = 0; i < m_tutorialStage.size(); ++i) {
@@ -110,6 +116,13 @@ bool PopupController::ShowTutorial() {
 }
 
 void PopupController::StartPlay() {
+    if (m_startPlay) {
+        // Once: the level flow's start runs at the end of this chain only.
+        std::function<void()> start = std::move(m_startPlay);
+        m_startPlay = nullptr;
+        start();
+        return;
+    }
     Call(m_link.board, m_link.board.setGravityArrow, true);
     Call(m_link.root, m_link.root.showButtonRandomItem, true);
 }

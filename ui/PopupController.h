@@ -47,8 +47,10 @@ public:
     // Every holder field with its name, in field order (for scene building and tests).
     std::vector<std::pair<const char*, Holder*>> Holders();
 
-    // True when the current level opens with a tutorial.
+    // True when the current level opens with a tutorial. Play starts at the end (the
+    // gravity arrows and the random-booster offer), or `done` runs there instead.
     bool ShowTutorial();
+    bool ShowTutorial(std::function<void()> done);
 
     // Activates a holder; the popup component T of its child 0, or null.
     template <class T>
@@ -71,6 +73,7 @@ protected:
 private:
     void FreeItemStep();
     void StartPlay();
+    std::function<void()> m_startPlay;  // the level flow's own start, when it gave one
 
     static inline engine::Weak<PopupController> _instance;
 };

@@ -151,12 +151,12 @@ void BuildPopupItem(engine::GameObject& root, const std::string& titleTerm, cons
     auto* brt = bottom->GetComponent<engine::RectTransform>();
     brt->SetAnchors({0, 0}, {1, 0});
     brt->SetPivot({0.5f, 0});
-    brt->SetSizeDelta({0, 200});
+    brt->SetSizeDelta({0, 260});
     brt->SetAnchoredPosition({0, 180});
     popup->m_bottom = brt;
     look::PanelSpec spec;
     spec.title = Term(titleTerm);
-    spec.size = {680, 200};
+    spec.size = {640, 250};
     look::PanelParts card = look::MakeCard(e, bottom, "Card", spec);
     look::PlayAppear(card.panel);
     engine::GameObject* icon = look::Widget(e, "Icon", card.body, {0, 0.5f}, {40, 0}, {70, 70});
@@ -164,7 +164,7 @@ void BuildPopupItem(engine::GameObject& root, const std::string& titleTerm, cons
     image->SetSprite(sprite);
     image->preserveAspect = true;
     image->raycastTarget = false;
-    engine::GameObject* text = look::Widget(e, "Desc", card.body, {0.5f, 0.5f}, {45, 0}, {520, 66});
+    engine::GameObject* text = look::Widget(e, "Desc", card.body, {0.5f, 0.5f}, {45, 0}, {480, 90});
     look::Label(e, text, Term(descTerm), look::Type::Body);
     const engine::Weak<PopupItem> weak(popup);
     card.close->onClick.AddListener([weak] {

@@ -183,18 +183,7 @@ engine::Toggle* SwitchRow(engine::Engine& e, engine::GameObject* body, const std
     look::Label(e, label, Term(name == "Music" ? "Ui_Music" : "Ui_Sound"), look::Type::Button, look::palette::kTextDark,
                 engine::Alignment::MiddleLeft);
     // The toggle's "on" is the muted state, as the stored switches expect.
-    engine::GameObject* toggleGo = look::Widget(e, "Toggle", row, {1, 0.5f}, {-90, 0}, {150, 70});
-    auto* track = look::Box(toggleGo, look::palette::kPrimary);
-    engine::GameObject* off = look::Fill(e, "Off", toggleGo);
-    look::Box(off, look::palette::kDisabled)->raycastTarget = false;
-    engine::GameObject* offLabel = look::Fill(e, "Text", off, 8);
-    look::Label(e, offLabel, Term("Ui_Off"), look::Type::Button, look::palette::kTextLight);
-    engine::GameObject* onLabel = look::Fill(e, "OnText", toggleGo, 8);
-    onLabel->transform().SetSiblingIndex(0);
-    look::Label(e, onLabel, Term("Ui_On"), look::Type::Button, look::palette::kTextLight);
-    auto* toggle = toggleGo->AddComponent<engine::Toggle>();
-    toggle->targetGraphic = track;
-    toggle->graphic = off->GetComponent<engine::Image>();
+    engine::Toggle* toggle = look::MakeSwitch(e, row, Term("Ui_On"), Term("Ui_Off"), true, {1, 0.5f}, {-90, 0});
     return toggle;
 }
 
@@ -206,7 +195,7 @@ void BuildPopupSetting(engine::GameObject& root, bool inGame) {
     popup->m_isInGame = inGame;
     look::PanelSpec spec;
     spec.title = Term("Ui_Setting");
-    spec.size = {640, inGame ? 880.0f : 1000.0f};
+    spec.size = {640, 880};
     look::PanelParts p = look::MakePanel(e, &root, spec);
     const engine::Weak<PopupSetting> weak(popup);
     auto act = [weak](void (PopupSetting::*fn)()) {

@@ -221,6 +221,18 @@ TEST_F(GameSceneTest, TheGameScreensBackButtonGoesToTheMap) {
     ASSERT_TRUE(PlayCurrentLevel(Root()));
     e.RunSeconds(1.2f);
     ASSERT_TRUE(Root().m_canvasGame->activeSelf());
+    // The level opens with its goal banner and, on a tutorial level, the tutorial: the
+    // key presses their buttons first, and the screen's own only once they are gone.
+    const auto anyPopup = [] {
+        for (const auto& entry : BackManager::m_activeList)
+            if (entry && !entry->m_isCanvas) return true;
+        return false;
+    };
+    for (int i = 0; i < 12 && anyPopup(); ++i) {
+        Back();
+        e.RunSeconds(1.0f);
+    }
+    ASSERT_FALSE(anyPopup());
     Back();
     e.RunSeconds(1.2f);
     EXPECT_TRUE(Root().m_canvasMap->activeSelf());
