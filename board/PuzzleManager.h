@@ -506,7 +506,8 @@ private:
     void ExpandTileStep(Vec2 pos);
     float CheckLine(Vec2 pos, float delay, bool isDeleteSelf, bool isUsePrefab, bool isLine3, bool vertical);
     float CheckLine3(Vec2 pos, float delay, bool verticalFirst);
-    void StarTrail(Vec2 from, Vec2 to, float life);
+    void FitLineEffect(engine::GameObject* effect, Vec2 pos, bool vertical, bool travel);
+    void StarTrail(Vec2 from, Vec2 to, float life, int colour);
     void StarConversionDone(const engine::Weak<Block>& target, bool reverse);
     void ObstacleBeltStep(const std::vector<engine::Weak<Tile>>& beltTiles);
     void ObstacleMoverStep(const std::vector<engine::Weak<Block>>& movers);

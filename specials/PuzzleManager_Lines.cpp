@@ -7,8 +7,13 @@
 #include "core/FxManager.h"
 #include "engine/Engine.h"
 #include "engine/tween/Tween.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/GameObject.h"
 
 namespace board {
+
+using engine::GameObject;
+using engine::Weak;
 
 namespace {
 
@@ -61,7 +66,12 @@ float PuzzleManager::CheckLine(Vec2 pos, float delay, bool isDeleteSelf, bool is
                 }
             }
         }
-        if (isUsePrefab) UseItem(vertical ? m_prefabLineV : m_prefabLineH, pos, delay);
+        if (isUsePrefab) {
+            Weak<PuzzleManager> board = this;
+            UseItem(vertical ? m_prefabLineV : m_prefabLineH, pos, delay, [board, pos, vertical](GameObject* effect) {
+                if (PuzzleManager* b = board.Get()) b->FitLineEffect(effect, pos, vertical, true);
+            });
+        }
     }
 
     std::vector<std::pair<Vec2, float>> reached;
@@ -124,7 +134,10 @@ float PuzzleManager::CheckLine3(Vec2 pos, float delay, bool verticalFirst) {
     const float t = m_line3Delay + delay;
     const float D = m_line3Duration;
     DeleteItemBlockFunc(pos, true, t, true, false, 0);
-    UseItem(verticalFirst ? m_prefabLineV3 : m_prefabLineH3, pos, t);
+    Weak<PuzzleManager> board = this;
+    UseItem(verticalFirst ? m_prefabLineV3 : m_prefabLineH3, pos, t, [board, pos](GameObject* effect) {
+        if (PuzzleManager* b = board.Get()) b->FitLineEffect(effect, pos, false, false);
+    });
     const float soundLag = verticalFirst ? 0.5f : 0.3f;
     const std::vector<engine::ClipRef core::FxManager::*> sounds{&core::FxManager::m_breakLine3,
                                                                  &core::FxManager::m_breakLine};
@@ -154,6 +167,54 @@ float PuzzleManager::CheckLine3(Vec2 pos, float delay, bool verticalFirst) {
     else
         columns(t + D / 2);
     return t + D;
+}
+
+void PuzzleManager::FitLineEffect(GameObject* effect, Vec2 pos, bool vertical, bool travel) {
+    const Vec3 at = ExchangePos(pos);
+    const Vec3 low = ExchangePos({0, 0});
+    const Vec3 high = ExchangePos({static_cast<float>(m_boardSizeH - 1), static_cast<float>(m_boardSizeV - 1)});
+    const Vec3 centre{(low.x + high.x) / 2 - at.x, (low.y + high.y) / 2 - at.y, 0};
+    const float pitch = m_viewSize;
+    int half = 0;
+    for (int i = 0; i < effect->transform().childCount(); ++i) {
+        engine::Transform& part = *effect->transform().GetChild(i);
+        auto* r = part.gameObject().GetComponent<engine::SpriteRenderer>();
+        if (!r || !r->sprite) continue;
+        const engine::Vec2 size = r->sprite->WorldSize();
+        const bool v = part.gameObject().name() == "Beam V";
+        const float thick = 0.18f / (v ? size.x : size.y);
+        if (!travel) {
+            // Across the whole board, through the cell.
+            const float length = pitch * static_cast<float>(v ? m_boardSizeV : m_boardSizeH);
+            Vec3 p = part.localPosition();
+            if (v) p.y = centre.y; else p.x = centre.x;
+            part.SetLocalPosition(p);
+            part.SetLocalScale(v ? Vec3{thick, length / size.y, 1} : Vec3{length / size.x, thick, 1});
+            continue;
+        }
+        // Each half runs from the cell to its edge of the board at the line's speed.
+        const int dir = half++ == 0 ? 1 : -1;
+        const int k = vertical ? Row(pos) : Column(pos);
+        const int limit = vertical ? m_boardSizeV : m_boardSizeH;
+        const int cells = dir > 0 ? limit - 1 - k : k;
+        const float extent = (static_cast<float>(cells) + 0.5f) * pitch;
+        Weak<GameObject> weak = &part.gameObject();
+        auto grow = [weak, extent, dir, vertical, size, thick](float f) {
+            GameObject* go = weak.Get();
+            if (!go) return;
+            engine::Transform* t = &go->transform();
+            const float len = std::max(extent * f, 0.01f);
+            const float mid = static_cast<float>(dir) * len / 2;
+            t->SetLocalPosition(vertical ? Vec3{0, mid, 0} : Vec3{mid, 0, 0});
+            t->SetLocalScale(vertical ? Vec3{thick, len / size.y, 1} : Vec3{len / size.x, thick, 1});
+        };
+        grow(0);
+        engine()
+            .tweens()
+            .Virtual(0, 1, std::max(m_lineDuration * static_cast<float>(cells + 1), 0.01f), grow)
+            .SetEase(engine::tween::Ease::Linear)
+            .SetTarget(&part, part.gameObject().Life());
+    }
 }
 
 void PuzzleManager::AddLineEndParticle(Vec2 pos, float deleteTime) {

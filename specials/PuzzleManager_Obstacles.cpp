@@ -245,8 +245,11 @@ void PuzzleManager::ObstacleBeltStep(const std::vector<Weak<Tile>>& beltTiles) {
         if (ends) {
             const Vec2 F = CheckFirstBelt(from);
             const Vec2 s = TileAt(F)->GetNextBeltPos();
+            // A line with two heads may bring two pieces back to one of them: the
+            // second goes without a copy, and the refill fills its place.
+            const bool headFree = !isClaimed(F);
             claimed.push_back(F);
-            if (Block* copy = MakeNewBlock({F.x - s.x, F.y - s.y}, F, -1, 0, false)) {
+            if (Block* copy = headFree ? MakeNewBlock({F.x - s.x, F.y - s.y}, F, -1, 0, false) : nullptr) {
                 copy->Init(F);
                 copy->CopyBlock(*M, m_blockObsObjc);
                 for (engine::SpriteRenderer* r : {copy->m_renderer.Get(), copy->m_top.Get()})

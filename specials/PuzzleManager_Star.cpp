@@ -110,10 +110,10 @@ float PuzzleManager::CheckStar(Vec2 pos, float delay) {
         engine()
             .tweens()
             .DelayedCall(s,
-                         [weakBoard, weakTarget, pos, cell, T, s] {
+                         [weakBoard, weakTarget, pos, cell, T, s, colour] {
                              PuzzleManager* board = weakBoard.Get();
                              if (!board || !weakTarget) return;
-                             board->StarTrail(pos, cell, T - s);
+                             board->StarTrail(pos, cell, T - s, colour);
                          })
             .SetTarget(this, Life());
 
@@ -161,26 +161,41 @@ float PuzzleManager::CheckStar(Vec2 pos, float delay) {
     return R;
 }
 
-void PuzzleManager::StarTrail(Vec2 from, Vec2 to, float life) {
-    const Vec3 end = ExchangePos(to);
+void PuzzleManager::StarTrail(Vec2 from, Vec2 to, float life, int colour) {
+    const Vec3 a = ExchangePos(from), end = ExchangePos(to);
     if (s_isNoParticle || m_starLine.empty()) {
         AddLineEndParticle({end.x, end.y}, life);
         return;
     }
     GameObject* trail = engine().Instantiate(m_starLine, m_particleParent.Get());
     if (!trail) return;
-    trail->transform().SetLocalPosition(ExchangePos(from));
-    trail->transform().SetLocalScale({1, 1, 1});
-    if (auto* r = trail->GetComponent<engine::SpriteRenderer>()) {
+    auto* r = trail->GetComponent<engine::SpriteRenderer>();
+    if (r) {
         r->sortingOrder = 200;  // the pieces' layer, over every piece
+        if (colour >= 0 && colour < BlockColorCount()) r->color = BlockColor(colour) * 0.5f + engine::Color{0.5f, 0.5f, 0.5f, 0.5f};
     }
+    // The bolt grows from the rainbow to its target and stays until the rainbow breaks.
+    const float dx = end.x - a.x, dy = end.y - a.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const engine::Vec2 size = r && r->sprite ? r->sprite->WorldSize() : engine::Vec2{1, 1};
+    trail->transform().SetLocalEulerAngles({0, 0, specials::AngleTo({a.x, a.y}, {end.x, end.y})});
+    Weak<GameObject> weak = trail;
+    auto grow = [weak, a, dx, dy, length, size](float k) {
+        GameObject* go = weak.Get();
+        if (!go) return;
+        go->transform().SetLocalPosition({a.x + dx * k / 2, a.y + dy * k / 2, 0});
+        go->transform().SetLocalScale({std::max(length * k, 0.01f) / size.x, 0.09f / size.y, 1});
+    };
+    grow(0);
     Weak<PuzzleManager> self = this;
-    engine::DOLocalMove(trail->transform(), end, 0.2f)
+    engine()
+        .tweens()
+        .Virtual(0, 1, 0.2f, grow)
         .SetEase(engine::tween::Ease::OutCubic)
+        .SetTarget(trail, trail->Life())
         .OnComplete([self, end, life] {
             if (PuzzleManager* board = self.Get()) board->AddLineEndParticle({end.x, end.y}, life - 0.2f);
         });
-    Weak<GameObject> weak = trail;
     engine()
         .tweens()
         .DelayedCall(std::max(life, 0.2f),

@@ -6,7 +6,6 @@
 #include "board/Block.h"
 #include "board/BoardLooks.h"
 #include "board/PuzzleManager.h"
-#include "core/AutoDestroy.h"
 #include "engine/Engine.h"
 #include "engine/TransformTweens.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,6 +20,18 @@ namespace {
 
 constexpr int kSpecialFxOrder = Block::kEffectOrder + 5;
 
+// Gone after `seconds`; no random draw, so effects never change the game's draws.
+void Expire(GameObject& go, float seconds) {
+    engine::Weak<GameObject> weak = &go;
+    go.engine()
+        .tweens()
+        .DelayedCall(seconds,
+                     [weak] {
+                         if (GameObject* g = weak.Get()) g->engine().Destroy(g);
+                     })
+        .SetTarget(&go, go.Life());
+}
+
 // A sprite stretched to w by h world units that fades out over `seconds` and goes.
 void Flash(GameObject& go, const std::string& sprite, float w, float h, engine::Color tint, float seconds) {
     auto* r = go.AddComponent<SpriteRenderer>();
@@ -32,8 +43,7 @@ void Flash(GameObject& go, const std::string& sprite, float w, float h, engine::
         if (size.x > 0 && size.y > 0) go.transform().SetLocalScale({w / size.x, h / size.y, 1});
     }
     engine::FadeTo(*r, 0.f, seconds).SetEase(engine::tween::Ease::InQuad);
-    auto* d = go.AddComponent<core::AutoDestroy>();
-    d->minTime = d->maxTime = seconds;
+    Expire(go, seconds);
 }
 
 GameObject* Part(GameObject& root, engine::Vec3 at) {
@@ -42,27 +52,30 @@ GameObject* Part(GameObject& root, engine::Vec3 at) {
     return go;
 }
 
+// A line's effect: beams along its row or column, named "Beam V" or "Beam H"; the
+// board sizes and times them to the line when it fires (FitLineEffect). A triple
+// line crosses its three lines with three more.
 engine::Template Beam(const std::string& name, bool vertical, int count) {
     return {name, [vertical, count](GameObject& root) {
                 const float pitch = 0.7f;
-                const float length = 2 * 9 * pitch;
+                auto beam = [&](bool v, float off, engine::Color tint, float seconds) {
+                    GameObject* go = Part(root, v ? engine::Vec3{off, 0, 0} : engine::Vec3{0, off, 0});
+                    go->SetName(v ? "Beam V" : "Beam H");
+                    Flash(*go, "ui_white", v ? 0.18f : pitch, v ? pitch : 0.18f, tint, seconds);
+                };
                 for (int k = 0; k < count; ++k) {
                     const float off = count == 1 ? 0.f : pitch * static_cast<float>(k - 1);
-                    GameObject* go = Part(root, vertical ? engine::Vec3{off, 0, 0} : engine::Vec3{0, off, 0});
-                    Flash(*go, "ui_white", vertical ? 0.18f : length, vertical ? length : 0.18f, {1, 0.95f, 0.6f, 0.9f},
-                          0.45f);
-                }
-                if (count == 3) {
-                    // The second set of lines crosses the first.
-                    for (int k = 0; k < 3; ++k) {
-                        const float off = pitch * static_cast<float>(k - 1);
-                        GameObject* go = Part(root, vertical ? engine::Vec3{0, off, 0} : engine::Vec3{off, 0, 0});
-                        Flash(*go, "ui_white", vertical ? length : 0.18f, vertical ? 0.18f : length,
-                              {1, 0.85f, 0.4f, 0.7f}, 0.9f);
+                    if (count == 1) {
+                        // Two halves, one for each way the line travels.
+                        beam(vertical, 0, {1, 0.95f, 0.6f, 0.9f}, 0.6f);
+                        beam(vertical, 0, {1, 0.95f, 0.6f, 0.9f}, 0.6f);
+                    } else {
+                        beam(vertical, off, {1, 0.95f, 0.6f, 0.9f}, 0.6f);
                     }
                 }
-                auto* d = root.AddComponent<core::AutoDestroy>();
-                d->minTime = d->maxTime = 1.f;
+                if (count == 3)
+                    for (int k = 0; k < 3; ++k) beam(!vertical, pitch * static_cast<float>(k - 1), {1, 0.85f, 0.4f, 0.7f}, 1.f);
+                Expire(root, 1.2f);
             }};
 }
 
@@ -85,12 +98,8 @@ void RegisterSpecialTemplates(engine::Engine& e) {
     e.RegisterTemplate(Burst("Fx/LineEnd", "fx_burst", 0.6f, {1, 1, 0.8f, 1}, 0.3f));
     e.RegisterTemplate({"Fx/StarLine", [](GameObject& root) {
                             auto* r = root.AddComponent<SpriteRenderer>();
-                            ShowSprite(r, "ui_circle");
-                            r->color = {1, 1, 0.85f, 1};
-                            if (r->sprite) {
-                                const engine::Vec2 size = r->sprite->WorldSize();
-                                if (size.x > 0) root.transform().SetLocalScale({0.25f / size.x, 0.25f / size.y, 1});
-                            }
+                            ShowSprite(r, "ui_white");
+                            r->color = {1, 1, 0.85f, 0.9f};
                         }});
     e.RegisterTemplate({"Board/MissionItem", [](GameObject& root) {
                             root.AddComponent<SpriteRenderer>()->sortingOrder = kSpecialFxOrder + 10;

@@ -25,9 +25,8 @@ TEST_F(SoakTest, SameLevelSeedAndTapsSameBoardAfterEveryRest) {
     ASSERT_EQ(first.size(), 12u);
     EXPECT_EQ(first, second);
     // The stored value pins the rules down: a change to the tap, the break, the falls,
-    // the refill, the specials or the random draws shows here. Update it only for an
-    // intended change (it moved when the real specials replaced their stand-ins).
-    EXPECT_EQ(first.back(), 0xbcdb2ce94e21aa6du) << std::hex << first.back();
+    // the refill or the random draws shows here. Update it only for an intended change.
+    EXPECT_EQ(first.back(), 0xce2ec97725d5d5f1u) << std::hex << first.back();
 }
 
 TEST_F(SoakTest, ATurnTakesGameTimeAndCountsItsMove) {
