@@ -25,7 +25,9 @@ TEST(WorldMapGroups, APartialLastGroupHasItsRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.released);
         EXPECT_EQ(ui::GroupCount(c.released), c.groups);
-        if (c.groups > 0) EXPECT_EQ(ui::LevelsInGroup(c.groups - 1, c.released), c.lastGroupLevels);
+        if (c.groups > 0) {
+            EXPECT_EQ(ui::LevelsInGroup(c.groups - 1, c.released), c.lastGroupLevels);
+        }
     }
     EXPECT_EQ(ui::LevelsInGroup(3, 45), 0);
 }
