@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Fades.h"
 #include "services/AdsStoreLink.h"
+#include "services/ProcessDeepLinkManager.h"
 #include "services/ServiceEvents.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupController.h"
@@ -103,7 +104,7 @@ void CanvasMapUi::RecordDayOneReturn() {
     const std::int64_t mark = GameData::ParseTime(data.DayCheckerTime());
     if (now < mark || now > mark + 86400) return;
     if (count == 1) {
-        services::LogServiceEvent({services::ServiceEvent::Channel::Attribution, "af_day1", {{"user", "day1"}}});
+        services::LogServiceEvent({services::ServiceEvent::Channel::Attribution, "af_day1", {{"user", "day1"}}, {}});
         store.SetInt(kAppOpenCountKey, 2);
         if (auto saved = store.Save(); !saved) engine::Log::Warning("AppOpenCount: ", saved.error());
     } else if (count == 0) {
@@ -167,10 +168,14 @@ void CanvasMapUi::OnPlay() {
         r->CheckMainWheel([self](bool success, TimePoint now) {
             if (core::Indicator* busy = core::Indicator::Instance()) busy->Hide();
             if (!self) return;
-            // Launch links come with their own feature: none is pending, so the chain
-            // goes on at once.
             self->Step("deep links");
-            self->OnShowFirstPopup(success, now);
+            services::ProcessDeepLinkManager::Instance()->Init([self, success, now](bool goOn) {
+                if (!self) return;
+                if (goOn)
+                    self->OnShowFirstPopup(success, now);
+                else
+                    self->Step("end: a link started a level");
+            });
         });
     };
     PopupController* popups = Popups();
