@@ -88,11 +88,8 @@ void RegisterBoardTemplates(engine::Engine& e) {
                             collider->SetEnabled(false);
                             auto* tile = root.AddComponent<Tile>();
                             tile->m_spriteRenderer = Renderer(*Child(root, "Sprite"), "board_tile", Tile::kSpriteOrder);
-                            tile->m_wallRenderer = Renderer(*Child(root, "Wall"), "", Tile::kWallOrder, false);
-                            GameObject* marker = Child(root, "Direction");
-                            Renderer(*marker, "", Tile::kMarkerOrder);
-                            marker->SetActive(false);
-                            tile->m_direction = marker;
+                            // The wall look and the direction marker are made by the
+                            // tile when it first needs them: most tiles never do.
                         }});
     e.RegisterTemplate({"Board/Block", [](GameObject& root) {
                             root.SetTag("Block");

@@ -1,6 +1,7 @@
 // The looks of every obstacle in the catalogues, drawn in code. Each kind has its own
 // shape and colour, and looks that wear down show one pip per hit point left, so a
 // player tells kinds and strengths apart without reading anything.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -172,13 +173,31 @@ void Crown(PixelCanvas& c, bool open) {
     if (!open) c.Fill(sdf::Box({35, 52}, {24, 3}), Color(0.2f, 0.1f, 0.3f));
 }
 
+// Two hits: a sack tied shut with two pips. One hit left: the sack is torn open at the
+// top, the key already half out, one pip.
 void KeyBag(PixelCanvas& c, bool hit) {
     const Color sack{0.72f, 0.55f, 0.33f};
-    const Vec2 m{35, hit ? 40.f : 38.f};
-    c.Fill(sdf::Union(sdf::Circle({m.x, m.y + 6}, 24), sdf::Box({35, 14}, {8, 6}, 3)), Shade(sack, 0.55f));
-    c.Fill(sdf::Union(sdf::Circle({m.x, m.y + 6}, 22), sdf::Box({35, 14}, {6, 5}, 3)), sack);
-    c.Fill(sdf::Union(sdf::Circle({30, 44}, 6), sdf::Capsule({34, 44}, {46, 44}, 2.5f)), Color(1, 0.85f, 0.25f));
-    if (hit) c.Fill(sdf::Star({56, 16}, 10, 4, 6), Color(1, 1, 0.6f));
+    const Color gold{1, 0.85f, 0.25f};
+    const Sdf body = sdf::Circle({35, 42}, 21);
+    if (!hit) {
+        c.Fill(sdf::Union(sdf::Offset(body, 2), sdf::Box({35, 16}, {9, 7}, 3)), Shade(sack, 0.55f));
+        c.Fill(sdf::Union(body, sdf::Box({35, 16}, {7, 6}, 3)), sack);
+        c.Fill(sdf::Box({35, 24}, {10, 2.5f}, 1), Color(0.45f, 0.25f, 0.12f));  // the tie
+        c.Fill(sdf::Union(sdf::Circle({29, 44}, 6), sdf::Capsule({33, 44}, {46, 44}, 2.5f)), gold);
+        Pips(c, 2, 62);
+        return;
+    }
+    const Sdf torn = sdf::Subtract(body, sdf::Polygon({{14, 28}, {26, 36}, {35, 27}, {44, 37}, {56, 28}, {56, 10}, {14, 10}}));
+    c.Fill(sdf::Offset(torn, 2), Shade(sack, 0.55f));
+    c.Fill(torn, Tint(sack, 0.1f));
+    c.Fill(sdf::Ellipse({35, 33}, {16, 4}), Shade(sack, 0.35f));  // the open mouth
+    // The key comes out of the mouth, pointing up.
+    c.Fill(sdf::Union(sdf::Circle({35, 14}, 7), sdf::Capsule({35, 18}, {35, 34}, 2.8f)), Shade(gold, 0.6f));
+    c.Fill(sdf::Union(sdf::Subtract(sdf::Circle({35, 14}, 6), sdf::Circle({35, 14}, 2.5f)),
+                      sdf::Capsule({35, 18}, {35, 34}, 2)),
+           gold);
+    c.Fill(sdf::Capsule({35, 27}, {40, 27}, 1.6f), gold);
+    Pips(c, 1, 62);
 }
 
 void Dice(PixelCanvas& c, int hp) {
@@ -278,11 +297,17 @@ void Soot(PixelCanvas& c) {
         c.Fill(sdf::Circle(p, 17), Color(0.12f, 0.1f, 0.1f, 0.55f));
 }
 
+// A small lock in the lower corner and a band of its colour round the cell: the piece
+// it holds stays in sight, and the colour that opens it reads from afar.
 void Padlock(PixelCanvas& c, Color col) {
-    c.Fill(sdf::Outline(sdf::Box({35, 24}, {11, 13}, 10), 3.5f), Color(0.75f, 0.75f, 0.8f));
-    c.Fill(sdf::Box({35, 44}, {19, 15}, 4), Color(0.15f, 0.15f, 0.2f));
-    c.Fill(sdf::Box({35, 44}, {17, 13}, 3), col);
-    c.Fill(sdf::Union(sdf::Circle({35, 41}, 4), sdf::Box({35, 48}, {1.8f, 5})), Color(0.15f, 0.15f, 0.2f));
+    c.Stroke(sdf::Box(kMid, {32, 32}, 7), 4, Color(0.15f, 0.15f, 0.2f, 0.9f));
+    c.Stroke(sdf::Box(kMid, {32, 32}, 7), 2.4f, col);
+    const Vec2 at{52, 52};
+    c.Fill(sdf::Outline(sdf::Box({at.x, at.y - 9}, {6, 7}, 5.5f), 2.2f), Color(0.8f, 0.8f, 0.85f));
+    c.Fill(sdf::Box(at, {11, 9}, 3), Color(0.15f, 0.15f, 0.2f));
+    c.Fill(sdf::Box(at, {9.5f, 7.5f}, 2), col);
+    c.Fill(sdf::Union(sdf::Circle({at.x, at.y - 1.5f}, 2.4f), sdf::Box({at.x, at.y + 2.5f}, {1.1f, 3})),
+           Color(0.15f, 0.15f, 0.2f));
 }
 
 void Chameleon(PixelCanvas& c, Color col) {
@@ -324,6 +349,29 @@ void BigBox(PixelCanvas& c, Color col, int hp, bool ribbon) {
         c.Fill(sdf::Box(m, {h - 5, 8}), Color(1, 0.85f, 0.3f));
     }
     Pips(c, hp, 2 * h - 12);
+}
+
+// The 2 by 2 block: a dressed stone of four blocks that cracks further with each hit,
+// with a pip per hit left.
+void BigStone(PixelCanvas& c, int hp) {
+    const Color stone{0.56f, 0.55f, 0.6f};
+    const Vec2 m = c.centre();
+    c.Fill(sdf::Box(m, {68, 68}, 12), Shade(stone, 0.45f));
+    for (Vec2 q : {Vec2{37, 37}, Vec2{103, 37}, Vec2{37, 103}, Vec2{103, 103}}) {
+        c.Fill(sdf::Box(q, {30, 30}, 7), engine::VerticalGradient(q.y - 30, Tint(stone, 0.3f), q.y + 30, Shade(stone, 0.8f)));
+        c.Fill(sdf::Box({q.x, q.y - 22}, {22, 3}, 2), Color(1, 1, 1, 0.18f));  // the lit top edge
+    }
+    // Cracks, more for each hit taken (three hit points when whole).
+    const std::array<std::array<Vec2, 3>, 4> cracks{{{{{20, 20}, {36, 38}, {30, 56}}},
+                                                    {{{118, 24}, {100, 40}, {108, 58}}},
+                                                    {{{24, 120}, {42, 104}, {58, 112}}},
+                                                    {{{116, 118}, {98, 100}, {84, 108}}}}};
+    const int taken = std::clamp(3 - hp, 0, 2);
+    for (int k = 0; k < 2 * taken && k < static_cast<int>(cracks.size()); ++k) {
+        const auto& p = cracks[static_cast<std::size_t>(k)];
+        c.Fill(sdf::Union(sdf::Capsule(p[0], p[1], 2), sdf::Capsule(p[1], p[2], 1.6f)), Color(0.18f, 0.17f, 0.2f));
+    }
+    Pips(c, hp, 128);
 }
 
 }  // namespace
@@ -372,8 +420,14 @@ void RegisterObstacleLooks(engine::SpriteTable& t) {
         c.Stroke(sdf::Box(kMid, {32, 32}, 8), 4, Color(1, 0.3f, 0.3f));
         c.Fill(sdf::Union(sdf::Capsule({6, 6}, {14, 14}, 2.5f), sdf::Capsule({64, 6}, {56, 14}, 2.5f)), Color(1, 0.3f, 0.3f));
     });
-    for (const Dir& d : kDirs)
-        Register(t, std::string("mid_expand_") + d.name, kCell, kCell, [v = d.screen](PixelCanvas& c) { Expand(c, v); });
+    for (const Dir& d : kDirs) {
+        // The upward one is raised 0.2 above its tile when placed (as the rules place
+        // it); its pivot sits as far above the middle, so the art lands on its cell.
+        const bool up = std::string(d.name) == "up";
+        const Vec2 pivot{0.5f, up ? 0.5f + 20.0f / kC : 0.5f};
+        Register(t, std::string("mid_expand_") + d.name, kCell, kCell, [v = d.screen](PixelCanvas& c) { Expand(c, v); },
+                 pivot);
+    }
 
     // Piece layer: bodies.
     for (int hp = 1; hp <= 3; ++hp)
@@ -429,9 +483,7 @@ void RegisterObstacleLooks(engine::SpriteTable& t) {
     for (int hp = 1; hp <= 5; ++hp)
         Register(t, "blk_bookbox_" + std::to_string(hp), big, big,
                  [hp](PixelCanvas& c) { BigBox(c, Color(0.55f, 0.35f, 0.6f), hp, false); });
-    for (int hp = 1; hp <= 3; ++hp)
-        Register(t, "blk_bigblock_" + std::to_string(hp), big, big,
-                 [hp](PixelCanvas& c) { BigBox(c, Color(0.5f, 0.5f, 0.55f), hp, false); });
+    for (int hp = 1; hp <= 3; ++hp) Register(t, "blk_bigblock_" + std::to_string(hp), big, big, [hp](PixelCanvas& c) { BigStone(c, hp); });
     Register(t, "blk_escape_big", big, big, [](PixelCanvas& c) {
         c.Fill(sdf::Box(c.centre(), {66, 66}, 16), Color(0.55f, 0.55f, 0.6f));
         c.Fill(sdf::Circle({48, 56}, 10), Color(0.1f, 0.1f, 0.1f));

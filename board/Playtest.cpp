@@ -1,5 +1,6 @@
 #include "board/Playtest.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -157,8 +158,16 @@ private:
         const Vec2 screen = camera->WorldToScreenPoint(piece->transform().position());
         engine::InputSystem::Of(*m_engine).Tap(screen);
         const int movesBefore = PuzzleManager::MissionRules().m_moveCount;
+        const Vec3 at = piece->transform().localPosition();
+        const Vec3 home = m_board->ExchangePos(cell);
         m_engine->Step();
-        return m_board->m_isDraging || PuzzleManager::MissionRules().m_moveCount != movesBefore;
+        const bool taken = m_board->m_isDraging || PuzzleManager::MissionRules().m_moveCount != movesBefore;
+        // A piece drawn away from its cell is tapped where it is drawn, as a player
+        // would; the refusal then lies with whatever left it there.
+        if (!taken && std::abs(at.x - home.x) + std::abs(at.y - home.y) > 0.05f)
+            engine::Log::Warning("playtest: the piece of cell ", Column(cell), ",", Row(cell), " stands at ", at.x, ",",
+                                 at.y, ", away from its cell (", home.x, ",", home.y, ")");
+        return taken;
     }
 
     void PrintRest() {
@@ -193,6 +202,13 @@ private:
         state << " (locked " << m_board->m_isDraging << ", turn running " << m_board->m_isRunningCoroutine
               << ", shuffling " << m_board->m_isShuffling << ", bonus " << m_board->m_isLastPang << ", moves "
               << rules.m_moveCount << "/" << rules.m_limitMoveCount << ")";
+        // The pieces that keep the turn from resting.
+        for (int y = 0; y < m_board->m_boardSizeV; ++y)
+            for (int x = 0; x < m_board->m_boardSizeH; ++x)
+                if (const Block* b = m_board->BlockAt({static_cast<float>(x), static_cast<float>(y)});
+                    b && (b->m_isMoving || b->m_willBreak))
+                    state << " " << x << "," << y << (b->m_isMoving ? " moving" : "") << (b->m_willBreak ? " marked" : "")
+                          << " kind " << static_cast<int>(b->m_blockType) << ";";
         m_result.fault += state.str();
         m_result.longestTurn = std::max(m_result.longestTurn, m_engine->time().time - since);
         Finish();

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -523,6 +524,9 @@ private:
     static inline engine::Weak<PuzzleManager> _instance;
     Grid<Tile> m_placeholderTiles;
     Grid<Block> m_placeholderBlocks;
+    // Per map, the tiles of the last board, recycled and hidden, in cell order: the
+    // next build of that map takes them up rather than making new objects.
+    std::vector<std::vector<engine::Weak<Tile>>> m_spareTiles;
     bool m_touchBound = false;
     bool m_isMoveRequested = false;
     std::uint64_t m_touchListener = 0;
@@ -534,6 +538,11 @@ private:
         float until = 0;
     };
     std::vector<FiredSpecial> m_firedSpecials;
+    // Each goal counter shows the newest count: an icon that set off earlier but lands
+    // later (a tap resets the flights' stagger) must not put a counter back up.
+    std::uint64_t m_missionEventSerial = 0;
+    std::map<int, std::uint64_t> m_missionShownSerial;
+    bool ShowMissionCount(int obsId, int count, std::uint64_t serial);
 };
 
 }  // namespace board

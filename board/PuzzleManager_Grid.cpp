@@ -1,6 +1,7 @@
 // The board manager's maps: allocation, building a map's grids, filling them with
 // pieces, making a map current, the multi-cell records, portal pairing and the reset.
 #include <algorithm>
+#include <utility>
 
 #include "board/Block.h"
 #include "board/MapObject.h"
@@ -78,10 +79,28 @@ void PuzzleManager::SetTiles(int index) {
     Grid<Tile> tiles = MakeGrid<Tile>(m_boardSizeV, m_boardSizeH);
     Grid<Block> blocks = MakeGrid<Block>(m_boardSizeV, m_boardSizeH);
     m_tileParent = map.m_tileParent;
+    std::vector<engine::Weak<Tile>> spare;
+    if (static_cast<std::size_t>(index) < m_spareTiles.size()) spare = std::exchange(m_spareTiles[static_cast<std::size_t>(index)], {});
+    std::size_t nextSpare = 0;
+    const auto takeSpare = [&]() -> Tile* {
+        while (nextSpare < spare.size()) {
+            Tile* t = spare[nextSpare++].Get();
+            if (!t) continue;
+            engine::GameObject* go = t->gameObject();
+            const engine::Transform* parent = go->transform().parent();
+            if (parent && m_tileParent && parent == &m_tileParent->transform()) {
+                go->SetActive(true);
+                return t;
+            }
+            engine().DestroyImmediate(go);
+        }
+        return nullptr;
+    };
     for (int i = 0; i < m_boardSizeV; ++i) {
         for (int j = 0; j < m_boardSizeH; ++j) {
             const Vec2 cell{static_cast<float>(j), static_cast<float>(i)};
-            engine::GameObject* go = engine().Instantiate(m_prefabTile, m_tileParent.Get());
+            Tile* reused = takeSpare();
+            engine::GameObject* go = reused ? reused->gameObject() : engine().Instantiate(m_prefabTile, m_tileParent.Get());
             Tile* tile = go ? go->GetComponent<Tile>() : nullptr;
             if (!tile) {
                 engine::Log::Error("SetTiles: the tile template '", m_prefabTile, "' has no Tile");
@@ -103,6 +122,8 @@ void PuzzleManager::SetTiles(int index) {
             tiles[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = tile;
         }
     }
+    for (; nextSpare < spare.size(); ++nextSpare)
+        if (Tile* t = spare[nextSpare].Get()) engine().DestroyImmediate(t->gameObject());
     // The grids are replaced in place: views of this map stay bound to it.
     m_mapTiles[static_cast<std::size_t>(index)] = std::move(tiles);
     m_mapBlocks[static_cast<std::size_t>(index)] = std::move(blocks);
@@ -213,11 +234,18 @@ void PuzzleManager::DestroyMapObjects(int mapIndex) {
     if (mapIndex < 0 || static_cast<std::size_t>(mapIndex) >= m_mapTiles.size()) return;
     Grid<Tile>& tiles = m_mapTiles[static_cast<std::size_t>(mapIndex)];
     Grid<Block>& blocks = m_mapBlocks[static_cast<std::size_t>(mapIndex)];
+    if (m_spareTiles.size() < m_mapTiles.size()) m_spareTiles.resize(m_mapTiles.size());
+    std::vector<engine::Weak<Tile>>& spare = m_spareTiles[static_cast<std::size_t>(mapIndex)];
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         for (std::size_t j = 0; j < tiles[i].size(); ++j) {
+            // Tiles are kept for the next board of this map: making 81 tile objects
+            // is most of what building a board costs.
             if (Tile* tile = tiles[i][j].Get()) {
-                tile->Reset();
-                engine().DestroyImmediate(tile->gameObject());
+                tile->Recycle();
+                if (tile->IsAlive()) {
+                    tile->gameObject()->SetActive(false);
+                    spare.push_back(tile);
+                }
             }
             tiles[i][j].Reset();
             if (j < blocks[i].size()) {

@@ -7,6 +7,8 @@
 #include "engine/TransformTweens.h"
 #include "engine/ui/Fades.h"
 #include "engine/Engine.h"
+#include "engine/input/Collider.h"
+#include "engine/tween/Tween.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace board {
@@ -38,9 +40,15 @@ void Tile::ShowSprite(bool shown) {
 }
 
 void Tile::RefreshWallLook() {
-    engine::SpriteRenderer* r = m_wallRenderer.Get();
-    if (!r) return;
     const bool wall = !m_isPassable && m_obstacle.m_isInit && m_obstacle.m_isFixed;
+    engine::SpriteRenderer* r = m_wallRenderer.Get();
+    if (!r && wall && gameObject()) {
+        engine::GameObject* go = engine().CreateObject("Wall", gameObject());
+        r = go->AddComponent<engine::SpriteRenderer>();
+        r->sortingOrder = kWallOrder;
+        m_wallRenderer = r;
+    }
+    if (!r) return;
     r->SetEnabled(wall);
     if (wall)
         if (const std::string* look = LastLook(m_obstacle.m_sprites)) board::ShowSprite(r, *look);
@@ -81,6 +89,49 @@ void Tile::Reset() {
     ShowSprite(true);
 }
 
+void Tile::Recycle() {
+    StopAllCoroutines();
+    Reset();
+    ResetOutLine();
+    engine::tween::TweenManager& tweens = engine().tweens();
+    tweens.Kill(&transform());
+    // Anything else hung under the tile goes; the sprite, wall and marker stay.
+    const std::vector<engine::Transform*> children = transform().children();
+    for (engine::Transform* child : children) {
+        engine::GameObject& go = child->gameObject();
+        const bool own = (m_spriteRenderer && m_spriteRenderer->gameObject() == &go) ||
+                         (m_wallRenderer && m_wallRenderer->gameObject() == &go) || m_direction.Is(&go);
+        if (!own) {
+            engine().DestroyImmediate(&go);
+            continue;
+        }
+        tweens.Kill(&go.transform());
+        go.transform().SetLocalPosition({0, 0, 0});
+        go.transform().SetLocalEulerAngles({0, 0, 0});
+        go.transform().SetLocalScale({1, 1, 1});
+        if (auto* r = go.GetComponent<engine::SpriteRenderer>()) tweens.Kill(r);
+    }
+    if (engine::GameObject* marker = m_direction.Get()) {
+        marker->SetActive(false);
+        if (auto* r = marker->GetComponent<engine::SpriteRenderer>()) {
+            r->sortingOrder = kMarkerOrder;
+            r->color = engine::Color::White();
+            r->sprite = nullptr;
+        }
+    }
+    transform().SetLocalEulerAngles({0, 0, 0});
+    transform().SetLocalScale({1, 1, 1});
+    if (auto* collider = GetComponent<engine::Collider2D>()) collider->SetEnabled(false);
+    m_tilePos = {};
+    m_midObstacle = MidTileObstacle{};
+    m_obstacle = TileObstacle{};
+    m_baseObstacle = TileObstacle{};
+    m_arrowDelay = 0;
+    m_originColor = {};
+    m_viewSize = 1;
+    SetColor(engine::Color::White());
+}
+
 void Tile::SetColor(engine::Color color) {
     engine::SpriteRenderer* r = m_spriteRenderer.Get();
     if (!r) return;
@@ -91,8 +142,18 @@ void Tile::SetColor(engine::Color color) {
 
 void Tile::SetOriginColor() { SetColor(m_originColor); }
 
+engine::GameObject* Tile::Marker() {
+    if (engine::GameObject* marker = m_direction.Get()) return marker;
+    if (!gameObject()) return nullptr;
+    engine::GameObject* marker = engine().CreateObject("Direction", gameObject());
+    marker->AddComponent<engine::SpriteRenderer>()->sortingOrder = kMarkerOrder;
+    marker->SetActive(false);
+    m_direction = marker;
+    return marker;
+}
+
 void Tile::ShowDirection() {
-    engine::GameObject* marker = m_direction.Get();
+    engine::GameObject* marker = Marker();
     if (!marker) return;
     marker->SetActive(true);
     auto* r = marker->GetComponent<engine::SpriteRenderer>();
@@ -107,7 +168,7 @@ void Tile::HideDirection() {
 }
 
 void Tile::StartArrow() {
-    engine::GameObject* marker = m_direction.Get();
+    engine::GameObject* marker = Marker();
     if (!marker) return;
     marker->SetActive(true);
     auto* r = marker->GetComponent<engine::SpriteRenderer>();

@@ -57,6 +57,7 @@ public:
     std::array<std::string, 3> m_spriteDriection{"tile_marker_start", "tile_marker_end", "tile_arrow"};
     // The base obstacle group the tile belongs to; -1 none.
     int m_findNum = -1;
+    // Made on first use (Marker), as is m_wallRenderer.
     engine::Weak<engine::GameObject> m_direction;
     float m_arrowDelay = 0;
     engine::Weak<engine::SpriteRenderer> m_spriteRenderer;
@@ -72,6 +73,9 @@ public:
     // ---- set-up and looks
     void Init(Vec2 pos, engine::Color color1, engine::Color color2);
     void Reset();
+    // Back to the state the tile template builds, so the object can serve another
+    // level: layers, outlines, marker, looks, tweens and sequences all go.
+    void Recycle();
     void SetColor(engine::Color color);
     void SetOriginColor();
     void SetOriginColor(engine::Color color) { m_originColor = color; }
@@ -124,6 +128,8 @@ private:
     // The sprite is shown exactly when `shown`; the wall look follows the layers.
     void ShowSprite(bool shown);
     void RefreshWallLook();
+    // The marker object, made hidden on first use.
+    engine::GameObject* Marker();
     engine::GameObject* MakeLayerObject(const std::string& tileObjc, int order);
     static void Destroy(engine::Weak<engine::GameObject>& object);
 };

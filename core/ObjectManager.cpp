@@ -108,6 +108,16 @@ void ObjectManager::Start() {
     }
     LoadMoveAdjustments();
     if (board::PuzzleManager* board = board::PuzzleManager::Instance()) {
+        // What the level flow asks of the root; the other entries come with their
+        // subsystems (analytics, attribution, achievements, the random booster).
+        engine::Weak<ObjectManager> self(this);
+        board->m_flow.root.life = Life();
+        board->m_flow.root.sendResult = [self](int level, int score, int moves, int remain, const std::string& result) {
+            if (self) self->SendResult(level, score, moves, remain, result);
+        };
+        board->m_flow.root.playGameMusic = [] {
+            if (auto* bgm = BgmManager::Instance()) bgm->PlayBgm(bgm->m_bgm2);
+        };
         board->m_levelLinks.m_moveModifiedList = m_moveModifiedList;
         board->m_levelLinks.m_obsLineId = m_obsLineId;
         board->m_levelLinks.m_obsBombId = m_obsBombId;

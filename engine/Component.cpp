@@ -6,6 +6,10 @@
 
 namespace engine {
 
+void Component::Update() { m_noUpdate = true; }
+
+void Component::LateUpdate() { m_noLateUpdate = true; }
+
 Transform& Component::transform() const { return m_gameObject->transform(); }
 
 Engine& Component::engine() const { return m_gameObject->engine(); }

@@ -42,8 +42,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine stops calling a hook that a component leaves as it is here.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -54,6 +55,10 @@ private:
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
+    bool m_startQueued = false;
+    // Set by the base hooks: this component's class has no Update / LateUpdate of its own.
+    bool m_noUpdate = false;
+    bool m_noLateUpdate = false;
     // OnEnable ran and OnDisable has not: keeps enable/disable hooks paired.
     bool m_enabledHookOn = false;
 };

@@ -111,7 +111,8 @@ GameObject* Engine::Instantiate(const std::string& templateName, GameObject* par
 }
 
 void Engine::OnComponentAttached(GameObject& go, Component& c) {
-    m_entries.push_back({&c, c.Life()});
+    c.m_id = m_nextId++;
+    m_entries.push_back({&c, c.Life(), c.m_id});
     if (go.m_activeInHierarchy) Activate(c);
 }
 
@@ -125,6 +126,22 @@ void Engine::Activate(Component& c) {
         c.m_enabledHookOn = true;
         c.OnEnable();
     }
+    if (c.IsAlive() && c.m_enabled && c.m_gameObject->m_activeInHierarchy) QueueStart(c);
+}
+
+void Engine::QueueStart(Component& c) {
+    if (c.m_started || c.m_startQueued) return;
+    c.m_startQueued = true;
+    m_toStart.push_back({&c, c.Life(), c.m_id});
+}
+
+void Engine::AddInOrder(std::vector<Entry>& list, const Entry& e) {
+    // Nearly always the newest component, so nearly always at the end.
+    auto at = list.end();
+    if (!list.empty() && list.back().order > e.order)
+        at = std::upper_bound(list.begin(), list.end(), e.order,
+                              [](std::uint64_t order, const Entry& x) { return order < x.order; });
+    list.insert(at, e);
 }
 
 void Engine::Deactivate(Component& c) {
@@ -272,7 +289,11 @@ void Engine::ProcessDestroys() {
 void Engine::Reclaim() {
     if (!m_needsReclaim) return;
     m_needsReclaim = false;
-    std::erase_if(m_entries, [](const Entry& e) { return !e.life.Alive(); });
+    const auto dead = [](const Entry& e) { return !e.life.Alive(); };
+    std::erase_if(m_entries, dead);
+    std::erase_if(m_toStart, dead);
+    std::erase_if(m_updates, dead);
+    std::erase_if(m_lateUpdates, dead);
     for (auto& o : m_objects)
         if (o->IsAlive())
             std::erase_if(o->m_components, [](const auto& c) { return !c->IsAlive(); });
@@ -316,9 +337,20 @@ void Engine::RegisterScene(std::string name, std::function<void(Engine&)> build)
     m_scenes[std::move(name)] = std::move(build);
 }
 
+std::vector<std::string> Engine::SceneNames() const {
+    std::vector<std::string> out;
+    for (const auto& [name, build] : m_scenes) out.push_back(name);
+    return out;
+}
+
 bool Engine::LoadScene(const std::string& name) {
     if (!m_scenes.count(name)) {
-        Log::Error("no scene named '" + name + "'");
+        std::string known;
+        for (const auto& [scene, build] : m_scenes) {
+            if (!known.empty()) known += ", ";
+            known += scene;
+        }
+        Log::Error("no scene named '" + name + "'; the scenes are: " + (known.empty() ? "none" : known));
         return false;
     }
     m_sceneToLoad = name;
@@ -350,14 +382,47 @@ void Engine::RemoveHook(HookId id) {
 }
 
 void Engine::RunStarts() {
-    // Components made by a Start still start this frame.
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        const Entry e = m_entries[i];
-        Component& c = *e.component;
-        if (!e.life.Alive() || c.m_started || !c.m_awoken || !c.isActiveAndEnabled()) continue;
-        c.m_started = true;
-        c.Start();
+    // Components made or switched on by a Start still start this frame; each batch
+    // starts in attach order, as a scan of every component would.
+    while (!m_toStart.empty()) {
+        std::vector<Entry> batch = std::move(m_toStart);
+        m_toStart.clear();
+        std::sort(batch.begin(), batch.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+        for (const Entry& e : batch) {
+            if (!e.life.Alive()) continue;
+            Component& c = *e.component;
+            c.m_startQueued = false;
+            // Switched off again before its first frame: it queues again when switched on.
+            if (c.m_started || !c.m_awoken || !c.m_enabled || !c.m_gameObject->m_activeInHierarchy) continue;
+            c.m_started = true;
+            if (!c.m_noUpdate) AddInOrder(m_updates, e);
+            if (!c.m_noLateUpdate) AddInOrder(m_lateUpdates, e);
+            c.Start();
+        }
     }
+}
+
+void Engine::RunUpdates(bool late) {
+    std::vector<Entry>& list = late ? m_lateUpdates : m_updates;
+    const auto skip = [late](const Component& c) { return late ? c.m_noLateUpdate : c.m_noUpdate; };
+    bool drop = false;
+    // Only starts add to the list, and none run inside this loop; a hook may still
+    // destroy any component, so each is checked just before its call.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Entry& e = list[i];
+        if (!e.life.Alive()) {
+            drop = true;
+            continue;
+        }
+        Component* c = e.component;
+        if (!c->m_enabled || !c->m_gameObject->m_activeInHierarchy) continue;
+        if (late)
+            c->LateUpdate();
+        else
+            c->Update();
+        drop = drop || skip(*c);
+    }
+    if (drop) std::erase_if(list, [&](const Entry& e) { return !e.life.Alive() || skip(*e.component); });
 }
 
 void Engine::Step() { Step(m_options.fixedDeltaTime); }
@@ -377,23 +442,17 @@ void Engine::Step(float deltaSeconds) {
             if (h.phase == phase) h.fn();
     };
 
+    // A load asked for between frames (as at start-up) builds its scene before this
+    // frame, so the frame already shows it; one asked for during a frame waits for
+    // that frame's end.
+    if (m_sceneToLoad) DoLoadScene();
     runHooks(Phase::BeforeUpdate);
     RunStarts();
-    const std::size_t count = m_entries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Entry e = m_entries[i];
-        if (e.life.Alive() && e.component->m_started && e.component->isActiveAndEnabled())
-            e.component->Update();
-    }
+    RunUpdates(false);
     m_audio->Update(m_time.unscaledDeltaTime);
     m_sequences.ResumeFrame();
     m_tweens->Update(m_time.deltaTime, m_time.unscaledDeltaTime);
-    const std::size_t lateCount = m_entries.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        const Entry e = m_entries[i];
-        if (e.life.Alive() && e.component->m_started && e.component->isActiveAndEnabled())
-            e.component->LateUpdate();
-    }
+    RunUpdates(true);
     runHooks(Phase::Render);
     m_sequences.ResumeEndOfFrame();
     ProcessDestroys();

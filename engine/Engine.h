@@ -108,8 +108,11 @@ public:
 
     // --- scenes ---
     void RegisterScene(std::string name, std::function<void(Engine&)> build);
-    // Loads at the end of the current frame: every object not kept across loads is
-    // destroyed, then the scene's builder runs. False when no scene has that name.
+    // The registered scenes' names, in name order.
+    std::vector<std::string> SceneNames() const;
+    // Loads at the end of the current frame, or before the next one when asked for
+    // between frames: every object not kept across loads is destroyed, then the
+    // scene's builder runs. False when no scene has that name.
     bool LoadScene(const std::string& name);
     const std::string& activeScene() const { return m_activeScene; }
 
@@ -144,6 +147,7 @@ private:
     struct Entry {
         Component* component;
         LifeRef life;
+        std::uint64_t order;  // attach order: hooks of one kind run in it
     };
 
     void OnComponentAttached(GameObject& go, Component& c);
@@ -157,6 +161,11 @@ private:
     void Reclaim();
     void DoLoadScene();
     void RunStarts();
+    void QueueStart(Component& c);
+    static void AddInOrder(std::vector<Entry>& list, const Entry& e);
+    // Calls Update (or LateUpdate) on the active, enabled components of the list,
+    // dropping those that are dead or turned out to have no such hook.
+    void RunUpdates(bool late);
 
     EngineOptions m_options;
     FrameTime m_time;
@@ -170,6 +179,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Entry> m_entries;
+    // Components that became active and enabled but have not started yet.
+    std::vector<Entry> m_toStart;
+    // Started components that may have an Update / LateUpdate, in attach order.
+    std::vector<Entry> m_updates;
+    std::vector<Entry> m_lateUpdates;
     std::vector<Weak<GameObject>> m_pendingDestroy;
     std::vector<Component*> m_pendingComponentDestroy;
     std::vector<std::pair<Weak<GameObject>, double>> m_timedDestroy;  // object, game-time deadline

@@ -58,9 +58,22 @@ HttpClient::HttpClient(Engine& engine) : m_engine(engine) {
 
 HttpClient::~HttpClient() {
     m_engine.RemoveHook(m_hook);
-    // The workers end within their time-out; their replies are dropped.
-    for (auto& call : m_calls)
-        if (call->worker.joinable()) call->worker.join();
+    // Pending replies are dropped. A worker still waiting on its connection is let go
+    // rather than waited for: a server that trickles its reply must not hold the
+    // program's exit; the worker owns everything it touches.
+    for (auto& call : m_calls) {
+        if (!call->worker.joinable()) continue;
+        bool finished;
+        {
+            std::lock_guard lock(call->mutex);
+            finished = call->finished;
+        }
+        if (finished) {
+            call->worker.join();
+        } else {
+            call->worker.detach();
+        }
+    }
 }
 
 HttpClient& HttpClient::Of(Engine& engine) { return engine.Service<HttpClient>(); }

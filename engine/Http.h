@@ -61,7 +61,9 @@ public:
     // Bodies beyond this count as no reply: a server gone wrong must not fill memory.
     static constexpr std::size_t kMaxReplyBytes = 32u * 1024u * 1024u;
 
-    // Runs on a worker thread: sends the request and returns the body or nothing.
+    // Runs on a worker thread: sends the request and returns the body or nothing. It
+    // may outlive the client (a worker still waiting when the client goes is let go),
+    // so it must own what it uses.
     using Transport = std::function<HttpReply(const HttpRequest&)>;
 
     explicit HttpClient(Engine& engine);

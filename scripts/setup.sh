@@ -3,14 +3,17 @@
 # Runs as root, or through sudo for a normal user.
 set -euo pipefail
 
+# `setup.sh play` installs only what building and playing need; with no argument the
+# test frameworks and the virtual display of the tests come too.
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   fonts-dejavu-core fonts-nanum
   nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libcli11-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
 )
+if [ "${1:-}" != play ]; then
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 build=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENLIT_TESTS=ON)
 if [ "${QUENLIT_SANITIZE:-0}" = 1 ]; then
   build=build-asan
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DQUENLIT_SANITIZE=ON)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DQUENLIT_SANITIZE=ON -DQUENLIT_TESTS=ON)
 fi
 if [ "${CI:-}" = true ]; then
   flags+=(-DQUENLIT_WERROR=ON)

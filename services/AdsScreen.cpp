@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/Look.h"
+#include "ui/RewardVideo.h"
 
 namespace services {
 
@@ -176,19 +177,6 @@ void AdsScreen::EndConfirmation(bool buy) {
     if (answer) answer(buy);
 }
 
-void AdsScreen::ShowMessage(const std::string& message) {
-    if (GameObject* old = m_message.Get()) engine().Destroy(old);
-    engine::Engine& e = engine();
-    GameObject* layer = Layer(e, gameObject(), "StoreMessage");
-    look::PanelParts panel = look::MakePanel(e, layer, {"", {560, 380}, false, 0});
-    look::Label(e, look::Widget(e, "Text", panel.body, {0.5f, 1}, {0, -100}, {480, 180}), message, look::Type::Body);
-    auto ok = look::MakeButton(e, panel.body, "Ok", "OK", look::ButtonStyle::Primary, {0.5f, 0}, {0, 60}, {220, 90});
-    engine::Weak<GameObject> weak(layer);
-    ok.button->onClick.AddListener([weak] {
-        if (weak) weak->engine().Destroy(weak.Get());
-    });
-    layer->AddComponent<core::BackManager>()->m_button = ok.button;
-    m_message = layer;
-}
+void AdsScreen::ShowMessage(const std::string& message) { ui::ShowToast(message); }
 
 }  // namespace services

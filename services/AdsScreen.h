@@ -34,6 +34,7 @@ public:
     void PresentFullScreen(const FullScreen& ad, std::function<void(bool watchedToEnd)> closed) override;
     void SetBannerVisible(bool visible) override;
     void ConfirmPurchase(const engine::StoreProduct& product, std::function<void(bool buy)> answer) override;
+    // A short notice over everything, as the screens show theirs.
     void ShowMessage(const std::string& message);
 
     // --- what tests look at ---
@@ -65,7 +66,6 @@ private:
     engine::Weak<engine::GameObject> m_confirm;
     engine::Weak<engine::Text> m_confirmText;
     std::function<void(bool)> m_answer;
-    engine::Weak<engine::GameObject> m_message;
 };
 
 }  // namespace services

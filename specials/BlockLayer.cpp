@@ -140,7 +140,9 @@ void Block::ShowBodyLayer(bool) {
     m_blockIndex = -1;
     SpriteRenderer* body = m_renderer.Get();
     if (!body) return;
-    if (const std::string* look = LastLook(L.m_sprites)) ShowSprite(body, *look);
+    // The look of the hit points it comes with: an entry that starts below the top
+    // of its id's looks (a key bag with one hit point) shows so.
+    if (const std::string* look = LookByHp(L.m_sprites, L.m_obstacleHp)) ShowSprite(body, *look);
     if (SpriteRenderer* top = m_top.Get(); top && !L.m_tops.empty()) {
         top->SetEnabled(true);
         top->color = Color::White();

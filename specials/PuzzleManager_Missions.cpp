@@ -41,11 +41,7 @@ void PuzzleManager::CheckMissionCount(float delay, int obsId, Vec3 pos, int decr
         const int map = CurrentMap();
         const int left = editor ? rules.CheckMission(obsId, map, decrease) : rules.CheckMissionAllCount(obsId, map, decrease);
         if (pos.x == -1 || pos.y == -1) {
-            if (editor) {
-                if (screen->setObstacleCount) screen->setObstacleCount(obsId, left, map, false);
-            } else if (screen->setMissionCount) {
-                screen->setMissionCount(obsId, left);
-            }
+            board->ShowMissionCount(obsId, left, ++board->m_missionEventSerial);
             return;
         }
         GameObject* missionBoard = screen->m_missionBoard.Get();
@@ -96,15 +92,9 @@ void PuzzleManager::MoveMissionItem(int obsId, Vec2 pos, GameObject* board, Game
     // would have made it change on landing.
     GameObject* icon = spriteRef && parent ? engine().Instantiate(m_missionItem, parent) : nullptr;
     Weak<PuzzleManager> self = this;
-    auto land = [self, obsId, count] {
-        PuzzleManager* b = self.Get();
-        if (!b) return;
-        const int shown = std::max(count, 0);
-        if (b->m_canvasEditor.Shown()) {
-            if (b->m_canvasEditor.setObstacleCount) b->m_canvasEditor.setObstacleCount(obsId, shown, CurrentMap(), false);
-        } else if (b->m_canvasGame.Shown()) {
-            if (b->m_canvasGame.setMissionCount) b->m_canvasGame.setMissionCount(obsId, shown);
-        }
+    const std::uint64_t serial = ++m_missionEventSerial;
+    auto land = [self, obsId, count, serial] {
+        if (PuzzleManager* b = self.Get()) b->ShowMissionCount(obsId, std::max(count, 0), serial);
     };
     if (!icon) {
         land();
@@ -196,11 +186,19 @@ void PuzzleManager::IncreaseMissionCount(int obsId) {
     MissionSetting& rules = MissionRules();
     const int map = CurrentMap();
     const int count = rules.IncreaseMissionCount(obsId, map);
+    ShowMissionCount(obsId, m_canvasEditor.Shown() ? count : rules.GetMissionAllCount(obsId), ++m_missionEventSerial);
+}
+
+bool PuzzleManager::ShowMissionCount(int obsId, int count, std::uint64_t serial) {
+    std::uint64_t& shown = m_missionShownSerial[obsId];
+    if (serial < shown) return false;
+    shown = serial;
     if (m_canvasEditor.Shown()) {
-        if (m_canvasEditor.setObstacleCount) m_canvasEditor.setObstacleCount(obsId, count, map, false);
+        if (m_canvasEditor.setObstacleCount) m_canvasEditor.setObstacleCount(obsId, count, CurrentMap(), false);
     } else if (m_canvasGame.Shown()) {
-        if (m_canvasGame.setMissionCount) m_canvasGame.setMissionCount(obsId, rules.GetMissionAllCount(obsId));
+        if (m_canvasGame.setMissionCount) m_canvasGame.setMissionCount(obsId, count);
     }
+    return true;
 }
 
 }  // namespace board

@@ -41,6 +41,13 @@ void PulseCamera(engine::Camera* camera, float delay) {
         .SetTarget(camera, camera->Life());
 }
 
+// The board's camera, or the scene's main camera when the board was given none.
+engine::Camera* BoardCamera(PuzzleManager& board) {
+    if (engine::Camera* c = board.m_mainCamera.Get()) return c;
+    engine::GameObject* go = board.engine().FindWithTag("MainCamera");
+    return go ? go->GetComponent<engine::Camera>() : nullptr;
+}
+
 void PlayAfter(PuzzleManager& board, float delay, engine::ClipRef core::FxManager::*clip) {
     board.engine()
         .tweens()
@@ -69,7 +76,7 @@ float PuzzleManager::CheckStar(Vec2 pos, float delay) {
                 Block* b = BlockAt({static_cast<float>(j), static_cast<float>(i)});
                 if (b && b != self && b->m_blockIndex == colour && !b->m_isLastPang) found.push_back(b);
             }
-    PulseCamera(m_mainCamera.Get(), m_starDelay);
+    PulseCamera(BoardCamera(*this), m_starDelay);
     PlayAfter(*this, m_starDelay, &core::FxManager::m_breakLine3);
     std::vector<Block*> targets = core::Static::ShuffleList(found, engine().random());
     const int n = static_cast<int>(targets.size());
@@ -83,7 +90,11 @@ float PuzzleManager::CheckStar(Vec2 pos, float delay) {
         if (Block* b = weakSelf.Get())
             if (engine::SpriteRenderer* body = b->m_renderer.Get()) body->SetEnabled(false);
         if (colour >= 0 && colour < BlockColorCount())
-            if (auto* r = effect->GetComponent<engine::SpriteRenderer>()) r->color = BlockColor(colour);
+            if (auto* r = effect->GetComponentInChildren<engine::SpriteRenderer>()) {
+                const float alpha = r->color.a;
+                r->color = BlockColor(colour);
+                r->color.a = alpha;
+            }
         if (effect->transform().childCount() > 0) {
             Weak<engine::Animator> animator =
                 effect->transform().GetChild(0)->gameObject().GetComponent<engine::Animator>();
@@ -236,7 +247,7 @@ float PuzzleManager::CheckBigStar(Vec2 pos, float) {
     const float T = m_bigStarDelay;
     DeleteItemBlockFunc(pos, true, T, true, false, 0);
     UseItem(m_prefabBigStar, pos, 0);
-    PulseCamera(m_mainCamera.Get(), m_bigStarDelay);
+    PulseCamera(BoardCamera(*this), m_bigStarDelay);
     PlayAfter(*this, m_bigStarDelay, &core::FxManager::m_breakBigStar);
     ShakeScreen(m_bigStarDelay + 0.05f);
     const bool reverse = IsReverseBoard();

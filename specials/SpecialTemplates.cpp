@@ -81,7 +81,11 @@ engine::Template Beam(const std::string& name, bool vertical, int count) {
 
 engine::Template Burst(const std::string& name, const std::string& sprite, float size, engine::Color tint,
                        float seconds) {
-    return {name, [sprite, size, tint, seconds](GameObject& root) { Flash(root, sprite, size, size, tint, seconds); }};
+    // On a child: whoever places the effect sets the root's scale to one.
+    return {name, [sprite, size, tint, seconds](GameObject& root) {
+                Flash(*Part(root, {0, 0, 0}), sprite, size, size, tint, seconds);
+                Expire(root, seconds);
+            }};
 }
 
 }  // namespace

@@ -14,13 +14,15 @@ namespace engine {
 
 class Camera : public Component {
 public:
+    static constexpr Color kDefaultBackground{0.1f, 0.12f, 0.2f, 1};
+
     float orthographicSize = 6.4f;
     // Cameras draw in rising depth; the highest one is asked first when picking.
     float depth = 0;
     // Bit n set: the camera sees objects on layer n.
     std::uint32_t cullingMask = 0xffffffffu;
     bool clearWithColor = true;
-    Color backgroundColor{0.1f, 0.12f, 0.2f, 1};
+    Color backgroundColor = kDefaultBackground;
     // The part of the screen it draws into, as fractions of it, origin top-left.
     Rect viewport{0, 0, 1, 1};
 

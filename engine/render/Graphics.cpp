@@ -113,8 +113,10 @@ void Graphics::BuildFrame(DrawList& out) {
     for (Camera* c : m_engine.FindObjectsOfType<Camera>()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
+    // The letterbox shows only where no camera clears the whole screen.
     const Vec2 screen = screenSize();
-    out.Clear({0, 0, screen.x, screen.y}, Color::Black());
+    if (std::none_of(cameras.begin(), cameras.end(), [](Camera* c) { return c->clearWithColor && FullScreen(*c); }))
+        out.Clear({0, 0, screen.x, screen.y}, Color::Black());
     MeshBuilder mesh(out);
 
     std::vector<bool> canvasDrawn(scene.canvases.size(), false);

@@ -3,9 +3,10 @@
 // the pass that turns the scene into a frame. Reached with Graphics::Of(engine). None
 // of it needs a display: only the window does.
 //
-// A frame: the screen is cleared black (the letterbox), then each camera in rising
-// depth clears its viewport and draws the sprites it sees and the canvases bound to it,
-// by sorting layer and order; then overlay canvases by their sorting order.
+// A frame: the screen is cleared black (the letterbox) unless a camera clears all of it,
+// then each camera in rising depth clears its viewport and draws the sprites it sees and
+// the canvases bound to it, by sorting layer and order; then overlay canvases by their
+// sorting order.
 #include <filesystem>
 #include <memory>
 

@@ -20,7 +20,7 @@ Result<std::unique_ptr<OffscreenTarget>> OffscreenTarget::Create(int width, int 
 }
 
 OffscreenTarget::OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer)
-    : m_surface(surface), m_renderer(renderer), m_painter(std::make_unique<Painter>(renderer)) {}
+    : m_surface(surface), m_renderer(renderer), m_painter(std::make_unique<Painter>(renderer, surface->format->format, surface)) {}
 
 OffscreenTarget::~OffscreenTarget() {
     m_painter.reset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 
@@ -41,7 +42,7 @@ bool IsQuadFan(const int* i) { return i[1] == i[0] + 1 && i[2] == i[0] + 2 && i[
 // only at the screen's top-left and bottom-right corners, which captures mirrors and
 // loses quarter turns (a turned sprite comes out mirrored). A rectangle at any other
 // angle is left to the triangles, which the renderer fills faithfully.
-bool Painter::CopyQuad(SDL_Texture* texture, const SDL_Vertex* v) {
+bool Painter::CopyQuad(Entry* entry, const SDL_Vertex* v) {
     if (!SameColor(v[0].color, v[1].color) || !SameColor(v[0].color, v[2].color) || !SameColor(v[0].color, v[3].color))
         return false;
     const Vec2 p[4] = {Position(v[0]), Position(v[1]), Position(v[2]), Position(v[3])};
@@ -50,10 +51,13 @@ bool Painter::CopyQuad(SDL_Texture* texture, const SDL_Vertex* v) {
     const Vec2 toFirst = p[0] - p[1], toThird = p[2] - p[1];
     if (!Same(p[0] + p[2], p[1] + p[3])) return false;
     if (!(IsZero(toFirst.x) && IsZero(toThird.y)) && !(IsZero(toFirst.y) && IsZero(toThird.x))) return false;
-    const float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
-    const float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
+    // Edges go to whole pixels: the software renderer truncates a rectangle's corner
+    // and its size apart, so neighbours that meet at a fraction could leave a seam.
+    const float x0 = std::round(std::min(p[0].x, p[2].x)), x1 = std::round(std::max(p[0].x, p[2].x));
+    const float y0 = std::round(std::min(p[0].y, p[2].y)), y1 = std::round(std::max(p[0].y, p[2].y));
+    if (x1 <= x0 || y1 <= y0) return true;  // thinner than a pixel: nothing to copy
     const SDL_Color c = v[0].color;
-    if (!texture) {
+    if (!entry) {
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
@@ -92,63 +96,167 @@ bool Painter::CopyQuad(SDL_Texture* texture, const SDL_Vertex* v) {
             flipH = flipV = false;
         }
     }
-    const float w = uSide.Length(), h = vSide.Length();
+    // The sides as rounded on screen; a quarter turn lays the copy's width upright.
+    const bool turned = angle == 90 || angle == 270;
+    const float w = turned ? y1 - y0 : x1 - x0, h = turned ? x1 - x0 : y1 - y0;
     const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
 
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const int tw = entry->width, th = entry->height;
     const float u0 = std::min(t[0].x, t[2].x), u1 = std::max(t[0].x, t[2].x);
     const float v0 = std::min(t[0].y, t[2].y), v1 = std::max(t[0].y, t[2].y);
     SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
                  static_cast<int>(std::lround(v0 * static_cast<float>(th))), 0, 0};
     src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x);
     src.h = std::max(1, static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y);
+    const bool plain = angle == 0 && !flipH && !flipV;
+    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    // Unscaled, unturned and untinted: the commonest copy of all, done without the
+    // renderer where the target allows it.
+    if (m_direct && plain && untinted && src.w == static_cast<int>(w) && src.h == static_cast<int>(h)) {
+        if (SDL_Surface* source = SurfaceOf(*entry)) {
+            CopyDirect(source, src, {static_cast<int>(x0), static_cast<int>(y0), src.w, src.h});
+            return true;
+        }
+    }
+    SDL_Texture* texture = TextureOf(*entry);
+    if (!texture) return true;
     int flip = SDL_FLIP_NONE;
     if (flipH) flip |= SDL_FLIP_HORIZONTAL;
     if (flipV) flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    // Turned copies keep blending: the software renderer turns an unblended one through
+    // a mask, which costs more than the blend.
+    SetBlend(*entry, entry->opaque && c.a == 255 && plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(m_renderer, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     return true;
 }
 
-Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
+void Painter::CopyDirect(SDL_Surface* source, const SDL_Rect& src, const SDL_Rect& dst) {
+    // The renderer draws what it was given so far, so the order on screen holds; the
+    // target's clip is the renderer's, and goes back as it was.
+    SDL_RenderFlush(m_renderer);
+    SDL_Rect before;
+    SDL_GetClipRect(m_direct, &before);
+    SDL_SetClipRect(m_direct, m_clip ? &*m_clip : nullptr);
+    SDL_Rect from = src, to = dst;
+    SDL_BlitSurface(source, &from, m_direct, &to);
+    SDL_SetClipRect(m_direct, &before);
+}
+
+Painter::Painter(SDL_Renderer* renderer, Uint32 targetFormat, SDL_Surface* directTarget)
+    : m_renderer(renderer), m_direct(directTarget) {
     SDL_RendererInfo info{};
-    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+    m_software = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!m_software) m_direct = nullptr;
+    if (targetFormat == 0 && known && info.num_texture_formats > 0 && !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]))
+        targetFormat = info.texture_formats[0];
+    // Textures need alpha; a target without it keeps its channel order.
+    if (targetFormat == SDL_PIXELFORMAT_BGR888) targetFormat = SDL_PIXELFORMAT_ABGR8888;
+    if (targetFormat == 0 || !SDL_ISPIXELFORMAT_ALPHA(targetFormat) || SDL_BYTESPERPIXEL(targetFormat) != 4)
+        targetFormat = SDL_PIXELFORMAT_ARGB8888;
+    m_textureFormat = targetFormat;
 }
 
 Painter::~Painter() {
-    for (auto& [id, e] : m_textures) SDL_DestroyTexture(e.texture);
+    for (auto& [id, e] : m_textures) Release(e);
 }
 
-SDL_Texture* Painter::TextureFor(const SpriteRef& sprite) {
+void Painter::Release(Entry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.surface) SDL_FreeSurface(e.surface);
+    e.texture = nullptr;
+    e.surface = nullptr;
+}
+
+void Painter::SetBlend(Entry& entry, SDL_BlendMode mode) {
+    if (entry.blend == mode) return;
+    entry.blend = mode;
+    SDL_SetTextureBlendMode(entry.texture, mode);
+}
+
+Painter::Entry* Painter::EntryFor(const SpriteRef& sprite) {
     if (!sprite) return nullptr;
     if (auto it = m_textures.find(sprite.get()); it != m_textures.end()) {
-        if (!it->second.sprite.expired()) return it->second.texture;
-        SDL_DestroyTexture(it->second.texture);
+        if (!it->second.sprite.expired()) return it->second.failed ? nullptr : &it->second;
+        Release(it->second);
         m_textures.erase(it);
     }
-    // Through a surface, so the renderer picks the texture format it blends fastest.
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(sprite->pixels.data()), sprite->width,
-                                                             sprite->height, 32, sprite->width * 4,
-                                                             SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* tex = pixels ? SDL_CreateTextureFromSurface(m_renderer, pixels) : nullptr;
-    SDL_FreeSurface(pixels);
+    Entry& e = m_textures[sprite.get()];
+    e.sprite = sprite;
+    e.opaque = sprite->opaque;
+    e.width = sprite->width;
+    e.height = sprite->height;
+    if (sprite->width <= 0 || sprite->height <= 0 ||
+        sprite->pixels.size() != static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height)) {
+        Log::Once("texture:" + sprite->name, LogLevel::Error, "sprite '" + sprite->name + "' has no pixels to draw");
+        e.failed = true;
+        return nullptr;
+    }
+    return &e;
+}
+
+std::vector<Uint8> Painter::Converted(const Sprite& sprite) const {
+    const int pitch = sprite.width * 4;
+    std::vector<Uint8> out(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(sprite.height));
+    if (SDL_ConvertPixels(sprite.width, sprite.height, SDL_PIXELFORMAT_RGBA32, sprite.pixels.data(), pitch,
+                          m_textureFormat, out.data(), pitch) != 0)
+        out.clear();
+    return out;
+}
+
+SDL_Texture* Painter::TextureOf(Entry& e) {
+    if (e.texture || e.failed) return e.texture;
+    const SpriteRef sprite = e.sprite.lock();
+    if (!sprite) return nullptr;
+    const std::vector<Uint8> pixels = Converted(*sprite);
+    SDL_Texture* tex = pixels.empty() ? nullptr
+                                      : SDL_CreateTexture(m_renderer, m_textureFormat, SDL_TEXTUREACCESS_STATIC,
+                                                          sprite->width, sprite->height);
+    if (tex && SDL_UpdateTexture(tex, nullptr, pixels.data(), sprite->width * 4) != 0) {
+        SDL_DestroyTexture(tex);
+        tex = nullptr;
+    }
     if (!tex) {
         Log::Once("texture:" + sprite->name, LogLevel::Error,
                   "cannot make a texture for sprite '" + sprite->name + "': " + SDL_GetError());
+        e.failed = true;
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    m_textures[sprite.get()] = {sprite, tex};
+    e.blend = SDL_BLENDMODE_BLEND;
+    e.texture = tex;
     return tex;
+}
+
+SDL_Surface* Painter::SurfaceOf(Entry& e) {
+    if (e.surface) return e.surface;
+    const SpriteRef sprite = e.sprite.lock();
+    if (!sprite) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sprite->width, sprite->height, 32, m_textureFormat);
+    if (!s) return nullptr;  // the texture path still draws it
+    const std::vector<Uint8> pixels = Converted(*sprite);
+    if (pixels.empty() || SDL_LockSurface(s) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    for (int y = 0; y < sprite->height; ++y)
+        std::memcpy(static_cast<Uint8*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch,
+                    pixels.data() + static_cast<std::size_t>(y) * sprite->width * 4,
+                    static_cast<std::size_t>(sprite->width) * 4);
+    SDL_UnlockSurface(s);
+    SDL_SetSurfaceBlendMode(s, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!e.opaque) SDL_SetSurfaceRLE(s, 1);
+    e.surface = s;
+    return s;
 }
 
 void Painter::DropUnused() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second.sprite.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            Release(it->second);
             it = m_textures.erase(it);
         } else {
             ++it;
@@ -158,12 +266,14 @@ void Painter::DropUnused() {
 
 void Painter::Paint(const DrawList& list) {
     std::optional<Rect> clip;
+    m_clip.reset();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     for (const DrawCommand& cmd : list.commands) {
         if (cmd.kind == DrawCommand::Kind::Clear) {
             if (clip) {
                 SDL_RenderSetClipRect(m_renderer, nullptr);
                 clip.reset();
+                m_clip.reset();
             }
             const Rgba8 c = ToRgba8(cmd.color);
             SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
@@ -174,25 +284,28 @@ void Painter::Paint(const DrawList& list) {
         }
         if (cmd.clip != clip) {
             clip = cmd.clip;
-            const SDL_Rect r = clip ? ToSdlRect(*clip) : SDL_Rect{};
-            SDL_RenderSetClipRect(m_renderer, clip ? &r : nullptr);
+            m_clip = clip ? std::optional<SDL_Rect>(ToSdlRect(*clip)) : std::nullopt;
+            SDL_RenderSetClipRect(m_renderer, m_clip ? &*m_clip : nullptr);
         }
         // Masked down to nothing: SDL would take an empty clip as no clip at all.
         if (clip && (clip->width <= 0 || clip->height <= 0)) continue;
-        SDL_Texture* tex = TextureFor(cmd.sprite);
-        if (cmd.sprite && !tex) continue;
+        Entry* entry = EntryFor(cmd.sprite);
+        if (cmd.sprite && !entry) continue;
         const int* idx = list.indices.data() + cmd.firstIndex;
         const std::size_t n = cmd.indexCount;
         std::size_t pendingFrom = 0, k = 0;
         // The software renderer's rectangle shortcut (see CopyQuad) pairs up triangles
         // within one call, so there each textured triangle goes in a call of its own.
         // The copies above take every rectangle the shortcut would have been right on.
-        const std::size_t perCall = m_software && tex ? 3 : n;
+        const std::size_t perCall = m_software && entry ? 3 : n;
         const auto flush = [&](std::size_t upTo) {
             if (upTo <= pendingFrom) return;
-            if (tex) {
+            SDL_Texture* tex = entry ? TextureOf(*entry) : nullptr;
+            if (entry && !tex) return;
+            if (entry) {
                 SDL_SetTextureColorMod(tex, 255, 255, 255);
                 SDL_SetTextureAlphaMod(tex, 255);
+                SetBlend(*entry, SDL_BLENDMODE_BLEND);
             }
             for (std::size_t from = pendingFrom; from < upTo; from += perCall)
                 SDL_RenderGeometry(m_renderer, tex, list.vertices.data(), static_cast<int>(list.vertices.size()),
@@ -203,7 +316,7 @@ void Painter::Paint(const DrawList& list) {
                 const SDL_Vertex* quad = list.vertices.data() + idx[k];
                 flush(k);
                 pendingFrom = k;
-                if (CopyQuad(tex, quad)) {
+                if (CopyQuad(entry, quad)) {
                     k += 6;
                     pendingFrom = k;
                     continue;

@@ -11,7 +11,34 @@
 
 namespace engine {
 
-using Sdf = std::function<float(Vec2)>;
+// A shape: its signed distance and a box it reaches no further than. Fill visits only
+// the box, so a small shape on a large canvas costs what its own pixels cost.
+//
+// The box is kept with a growth factor: every point where the distance is below c
+// lies within the box grown by c times the factor (1 for true distances; more for
+// shapes whose distance is an estimate that runs short, such as an ellipse's).
+class Sdf {
+public:
+    using Distance = std::function<float(Vec2)>;
+    struct Bounds {
+        float x0, y0, x1, y1;  // may be inverted: an empty box that growing can open
+        float growth = 1;
+        static Bounds Everywhere();
+        Bounds Grown(float by) const { return {x0 - by, y0 - by, x1 + by, y1 + by, growth}; }
+    };
+
+    Sdf() : Sdf([](Vec2) { return 1.0f; }) {}
+    // A shape of unknown extent: filling it visits the whole canvas.
+    explicit Sdf(Distance distance) : Sdf(std::move(distance), Bounds::Everywhere()) {}
+    Sdf(Distance distance, Bounds bounds) : m_distance(std::move(distance)), m_bounds(bounds) {}
+
+    float operator()(Vec2 p) const { return m_distance(p); }
+    const Bounds& bounds() const { return m_bounds; }
+
+private:
+    Distance m_distance;
+    Bounds m_bounds;
+};
 
 namespace sdf {
 Sdf Circle(Vec2 centre, float radius);

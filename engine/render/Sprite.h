@@ -33,13 +33,15 @@ struct Sprite {
     Vec2 pivot{0.5f, 0.5f};     // 0..1 from the bottom-left corner
     float pixelsPerUnit = 100;
     SpriteBorder border;
+    // Every pixel fully covers: drawn untinted, it needs no blending. Set by MakeSprite.
+    bool opaque = false;
 
     Vec2 WorldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
     Rgba8 At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 using SpriteRef = std::shared_ptr<const Sprite>;
 
-// Freezes a finished sprite.
+// Freezes a finished sprite, noting whether it is opaque.
 SpriteRef MakeSprite(Sprite sprite);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteTable.h"
 
 namespace engine {
@@ -117,7 +118,10 @@ void DrawButterfly(PixelCanvas& c) {
     c.Fill(Capsule({37, 17}, {43, 8}, 1.5f), edge);
 }
 
+// A tile is a touch see-through; the art is that look over the cameras' background
+// already, so the tile stays opaque and is copied without blending.
 void DrawTile(PixelCanvas& c, Color tint) {
+    c.Clear(Camera::kDefaultBackground);
     c.Fill(sdf::Box(kMid, {P / 2, P / 2}), tint);
     c.Stroke(sdf::Box(kMid, {P / 2 - 0.5f, P / 2 - 0.5f}), 1, Shade(tint, 0.85f));
 }

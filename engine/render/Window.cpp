@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
 
 #include "engine/AppState.h"
 #include "engine/Engine.h"
@@ -33,6 +36,45 @@ std::optional<Key> KeyOf(SDL_Keycode k) {
     }
 }
 
+// The first window: as asked, or smaller in the same proportions so it fits the usable
+// part of the display (without panels, and with room for the title bar).
+std::pair<int, int> FirstSize(int width, int height) {
+    SDL_Rect usable{};
+    if (width <= 0 || height <= 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return {width, height};
+    const double room = 0.92;  // the title bar and frame lie outside the size asked for
+    const double k = std::min({1.0, usable.w * room / width, usable.h * room / height});
+    return {std::max(1, static_cast<int>(width * k)), std::max(1, static_cast<int>(height * k))};
+}
+
+// Whether the machine has a graphics device an OpenGL driver could use. Without one
+// the driver can only draw on the processor, which costs far more memory and start-up
+// time than the software renderer for the same picture.
+bool HasGpuDevice() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("render", 0) == 0 || entry.path().filename().string().rfind("card", 0) == 0)
+            return true;
+    return fs::exists("/dev/nvidia0", ec);
+}
+
+// An accelerated renderer that is in fact a software rasteriser behind OpenGL.
+bool IsSoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::string(info.name).rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return false;
+    const unsigned char* name = get(0x1F01);  // GL_RENDERER
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (text.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<Window>> Window::Open(Engine& engine, const WindowOptions& options) {
@@ -40,15 +82,25 @@ Result<std::unique_ptr<Window>> Window::Open(Engine& engine, const WindowOptions
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return R::Fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const auto [width, height] = FirstSize(options.width, options.height);
+    const bool softwareOnly = !HasGpuDevice();
+    // Drawn by the software renderer, frames go to the window as they are: copying
+    // them through the display's own acceleration only adds a step.
+    if (softwareOnly) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return R::Fail("cannot open a window: " + why);
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer =
+        softwareOnly ? nullptr : SDL_CreateRenderer(window, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (renderer && IsSoftwareRasteriser(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         const std::string why = SDL_GetError();
@@ -66,7 +118,8 @@ Result<std::unique_ptr<Window>> Window::Open(Engine& engine, const WindowOptions
 }
 
 Window::Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
-    : m_engine(engine), m_window(window), m_renderer(renderer), m_painter(std::make_unique<Painter>(renderer)),
+    : m_engine(engine), m_window(window), m_renderer(renderer),
+      m_painter(std::make_unique<Painter>(renderer, SDL_GetWindowPixelFormat(window))),
       m_clock(engine.options().fixedDeltaTime) {
     // The frame is described in the drawing phase of the step, as the scene stands
     // after LateUpdate and before end-of-frame work, and shown once the steps are done.
@@ -163,6 +216,7 @@ void Window::PresentBuiltFrame() {
 
 void Window::Run(const RunOptions& options) {
     int frames = 0;
+    bool firstShown = false;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (!m_engine.quitRequested() && (options.maxFrames < 0 || frames < options.maxFrames)) {
@@ -185,6 +239,10 @@ void Window::Run(const RunOptions& options) {
         }
         m_drawThisStep = false;
         PresentBuiltFrame();
+        if (options.afterFirstFrame && !firstShown) {
+            firstShown = true;
+            options.afterFirstFrame();
+        }
     }
 }
 

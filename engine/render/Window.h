@@ -22,7 +22,8 @@ class Painter;
 
 struct WindowOptions {
     std::string title = "quenlit";
-    // The window's first size in screen points; the logical screen is scaled into it.
+    // The window's first size in screen points, at most: a display whose usable area
+    // is smaller gets a window that fits it, in the same proportions.
     int width = 540;
     int height = 960;
     bool vsync = true;
@@ -47,6 +48,9 @@ public:
         int maxFrames = -1;  // below 0: until quit
         // After each fixed step, e.g. to take a screenshot or script input.
         std::function<void()> afterStep;
+        // Once, right after the first frame is shown: start-up work the player need
+        // not wait for before seeing the game (opening the sound device).
+        std::function<void()> afterFirstFrame;
     };
     // The frame loop: events, fixed steps to catch up with real time, one drawing.
     // Returns when the engine is asked to quit or maxFrames steps have run.

@@ -146,7 +146,20 @@ TEST_F(AppRunTest, HeadlessRunKeepsItsSummaryAndRejectsBadOptions) {
     EXPECT_NE(o.out.find("quenlit: 10 frames, 0.17 s game time, seed 7, scene SceneStart"), std::string::npos) << o.out;
     EXPECT_EQ(Run("--headless --tap 10").code, 2);
     EXPECT_EQ(Run("--headless --tap 10,20@0").code, 2);
-    EXPECT_EQ(Run("--headless --scene NoSuchScene --frames 1").code, 1);
+    const Outcome unknown = Run("--headless --scene NoSuchScene --frames 1");
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_EQ(unknown.err.find("no scene named"), unknown.err.rfind("no scene named")) << "said once: " << unknown.err;
+    EXPECT_NE(unknown.err.find("Demo, SceneGame, Showcase0"), std::string::npos) << unknown.err;
+    EXPECT_NE(Run("--help").out.find("Demo, SceneGame, Showcase0"), std::string::npos);
+}
+
+TEST_F(AppRunTest, TheFirstFrameAlreadyShowsTheScene) {
+    const fs::path shot = dir / "first.png";
+    const Outcome o = Run("--headless --scene Demo --frames 1 --screenshot " + shot.string());
+    ASSERT_EQ(o.code, 0) << o.err;
+    Picture pic(shot);
+    ASSERT_NE(pic.surface, nullptr) << IMG_GetError();
+    EXPECT_TRUE(Reddish(pic.At(80, 395))) << "the board's first piece, not a black picture";
 }
 
 TEST_F(AppRunTest, LevelIsPrintedAsWrittenWithItsSummaryOrRefused) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "BoardFixture.h"
+#include "engine/TransformTweens.h"
+#include "engine/render/SpriteRenderer.h"
 #include "board/MapObject.h"
 #include "engine/Random.h"
 #include "engine/input/Input.h"
@@ -218,10 +220,47 @@ TEST_F(UnitBoard, ResetLeavesMapZeroBuiltAndTheStateCleared) {
     EXPECT_EQ(State().s_loadMapName, "");
     EXPECT_EQ(State().s_missionSetting.m_mapCount, 1);
     EXPECT_TRUE(board->m_missionObstacleIds[0].empty());
-    EXPECT_FALSE(weakTile) << "the old tiles are destroyed";
+    EXPECT_EQ(board->TileAt(Cell(0, 0)), weakTile.Get()) << "tile objects are kept for the next board";
     EXPECT_FALSE(board->BlockAt(Cell(0, 0)));
     EXPECT_TRUE(board->m_tiles.Is(board->m_mapTiles[0]));
-    EXPECT_TRUE(board->TileAt(Cell(0, 0)));
+}
+
+// A board built on recycled tiles is the board a fresh build gives: nothing of the last
+// level's layers, outlines, marker, wall or tweens survives, and map 1's tiles, not
+// built this time, are out of sight.
+TEST_F(UnitBoard, ResetReusesTilesAsNew) {
+    State().s_missionSetting.m_mapCount = 2;
+    board->SetTiles(1);
+    const std::size_t fresh = engine.ObjectCount();
+    Tile* t = board->TileAt(Cell(3, 3));
+    t->SetObstacle(TileEntry(100, 1), board->m_tileObsObjc, {}, {}, false);  // a wall
+    t->SetMidObstacle(MidEntry(305), board->m_midTileObsObjc, board->m_portals[0], {}, {});
+    board->SetBaseTileWithDelete(Find(board->m_baseTileObstacles, 120, 1), board->TileAt(Cell(5, 5)), 0);
+    board->SetOutLine();
+    t->StartArrow();
+    t->transform().SetLocalScale({0.5f, 0.5f, 1});
+    engine::DOScale(t->transform(), {2, 2, 1}, 5);
+    engine::Weak<Tile> mapOneTile = board->m_mapTiles[1][0][0].Get();
+
+    board->Reset();
+    engine.RunFrames(3);
+    ASSERT_EQ(board->TileAt(Cell(3, 3)), t);
+    EXPECT_TRUE(t->m_isActive && t->m_isPassable);
+    EXPECT_FALSE(t->m_obstacle.m_isInit || t->m_midObstacle.m_isInit || t->m_baseObstacle.m_isInit);
+    EXPECT_FALSE(t->m_obstacleObjc || t->m_midObstacleObjc || t->m_baseObstacleObjc);
+    EXPECT_TRUE(t->m_outline.empty());
+    EXPECT_EQ(t->transform().localScale(), (Vec3{1, 1, 1})) << "its tweens went with the old board";
+    EXPECT_FALSE(t->m_direction->activeSelf());
+    EXPECT_EQ(t->m_direction->GetComponent<engine::SpriteRenderer>()->sortingOrder, Tile::kMarkerOrder);
+    EXPECT_FALSE(t->m_wallRenderer->enabled());
+    EXPECT_TRUE(t->m_spriteRenderer->enabled());
+    for (engine::Transform* child : board->TileAt(Cell(5, 5))->transform().children())
+        EXPECT_EQ(child->gameObject().name(), "Sprite") << "nothing else hangs under a reused tile";
+    EXPECT_TRUE(mapOneTile) << "kept for when map 1 is built again";
+    EXPECT_FALSE(mapOneTile->gameObject()->activeInHierarchy());
+    // Only the marker and wall the tile made on the way are extra, and map 1's 81 tiles
+    // wait hidden.
+    EXPECT_EQ(engine.ObjectCount(), fresh + 2);
 }
 
 TEST_F(UnitBoard, SetMapDataRebindsTheCurrentGridsAndRecordsTheirGroups) {

@@ -21,6 +21,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace board {
 namespace {
@@ -156,6 +157,26 @@ TEST_F(LevelFlowTest, StartLocksInputUntilTheGoalPopupClosesThenHints) {
     OpenBoard();
     EXPECT_TRUE(board->IsCoroutineRunning("MatchingHint"));
     EXPECT_TRUE(board->IsCoroutineRunning("StartArrow"));
+}
+
+TEST_F(LevelFlowTest, TheHintBlinksFiveSecondsAfterInputOpensThenEveryEight) {
+    ASSERT_TRUE(StartSource(OneMap(kPlain)));
+    OpenBoard();
+    auto blinking = [this] {
+        int n = 0;
+        for (const auto& group : board->m_matchedBlocks)
+            for (Vec2 cell : group)
+                if (Block* b = board->BlockAt(cell); b && b->m_blend && b->m_blend->enabled()) ++n;
+        return n;
+    };
+    Seconds(4.9f);
+    EXPECT_EQ(blinking(), 0);
+    Seconds(0.2f);
+    EXPECT_GE(blinking(), 2);  // one listed group
+    Seconds(3.5f);             // the blink (six half-second fades) is over
+    EXPECT_EQ(blinking(), 0);
+    Seconds(4.6f);             // 13.2 s: the second blink began at 13 s
+    EXPECT_GE(blinking(), 2);
 }
 
 TEST_F(LevelFlowTest, AThreeMapLevelWalksTheCameraBackToMapZero) {

@@ -25,8 +25,10 @@ TEST_F(SoakTest, SameLevelSeedAndTapsSameBoardAfterEveryRest) {
     ASSERT_EQ(first.size(), 12u);
     EXPECT_EQ(first, second);
     // The stored value pins the rules down: a change to the tap, the break, the falls,
-    // the refill or the random draws shows here. Update it only for an intended change.
-    EXPECT_EQ(first.back(), 0xce2ec97725d5d5f1u) << std::hex << first.back();
+    // the refill, the specials, the move list or the random draws shows here. Update it
+    // only for an intended change (the taps come from the listed moves, so the
+    // move-availability rules move it too).
+    EXPECT_EQ(first.back(), 0xefd8f934cb6d3206u) << std::hex << first.back();
 }
 
 TEST_F(SoakTest, ATurnTakesGameTimeAndCountsItsMove) {

@@ -126,6 +126,46 @@ TEST_F(RenderSceneTest, FlipAlphaAndRotationChangeThePicture) {
     EXPECT_TRUE(Near(At({-0.5f, 0, 0}), {128, 0, 0, 255}, 8)) << Show(At({-0.5f, 0, 0}));
 }
 
+// A row of pieces 27.4 pixels wide, starting at a fraction of a pixel, as a board frame
+// stretches its sides: edges go to whole pixels, so neighbours meet with no seam.
+TEST_F(RenderSceneTest, NeighboursAtFractionsOfAPixelLeaveNoSeam) {
+    const float width = 0.274f;  // world units: 27.4 pixels
+    for (int k = 0; k < 10; ++k)
+        Put("ui_white", {0.0033f + width * (static_cast<float>(k) + 0.5f), 0, 0}, {0, 1, 0, 1}, {width * 25, 10, 1});
+    auto t = Graphics::Of(engine).RenderOffscreen();
+    ASSERT_TRUE(t.ok()) << t.error();
+    const int y = 640, first = 361, last = 360 + 273;
+    for (int x = first; x <= last; ++x) EXPECT_TRUE(Near(t.value()->PixelAt(x, y), kGreen)) << "seam at x " << x;
+}
+
+// Sprites at their own size and untinted are copied onto the picture without the
+// renderer: they must blend and clip exactly as the renderer's copies do.
+TEST_F(RenderSceneTest, PlainCopiesBlendAndClipLikeTheRenderersCopies) {
+    // Left half opaque red, right half red at half strength.
+    Graphics::Of(engine).sprites().Register("veil", 20, 20, [](PixelCanvas& c) {
+        c.Fill(sdf::Box({5, 10}, {5, 10}), Color(1, 0, 0));
+        c.Fill(sdf::Box({15, 10}, {5, 10}), Color(1, 0, 0, 0.5f));
+    });
+    Put("ui_white", {0, 0, 0}, {0, 0, 1, 1}, {200, 200, 1})->sortingOrder = -1;
+    Put("veil", {-1, 0, 0});                                           // copied straight
+    Put("veil", {1, 0, 0}, {1, 1, 1, 0.999f});                         // through the renderer
+    const Rgba8 plain = At({-0.95f, 0, 0}), rendered = At({1.05f, 0, 0});
+    EXPECT_TRUE(Near(plain, {128, 0, 127, 255}, 3)) << Show(plain);
+    EXPECT_TRUE(Near(plain, rendered, 2)) << Show(plain) << " " << Show(rendered);
+    EXPECT_TRUE(Near(At({-1.05f, 0, 0}), kRed));
+
+    // A camera drawing the left half of the screen only: a sprite across its edge is cut.
+    camera->viewport = {0, 0, 0.5f, 1};
+    Put("veil", {1.8f, 1, 0});  // 20 pixels straddling the viewport's right edge (x 360)
+    const Vec2 edge = camera->WorldToScreenPoint({1.8f, 1, 0});
+    auto t = Graphics::Of(engine).RenderOffscreen();
+    ASSERT_TRUE(t.ok()) << t.error();
+    const Rect red = testkit::PixelBounds(*t.value(), {edge.x - 15, edge.y - 15, 30, 30},
+                                          [](Rgba8 c) { return c.r > 100; });
+    EXPECT_GT(red.width, 0);
+    EXPECT_LE(red.x + red.width, 360) << "nothing past the viewport";
+}
+
 TEST_F(RenderSceneTest, CullingMaskViewportAndDepthChooseWhatEachCameraDraws) {
     SpriteRenderer* r = Put("ui_white", {0, 0, 0}, {1, 0, 0, 1}, {25, 25, 1});
     r->gameObject()->SetLayer(5);

@@ -277,6 +277,36 @@ TEST_F(SceneObjectTest, ObjectsCreatedDuringUpdateStartNextFrame) {
     EXPECT_EQ(Take(), (Lines{"s.Start", "s.Update", "s.LateUpdate"}));
 }
 
+// Components wait for their first frame in a list of their own; whatever switches
+// them on, they start and update in the order they were attached.
+TEST_F(SceneObjectTest, StartsWaitForEnableAndKeepAttachOrder) {
+    GameObject* first = engine.CreateObject("first");
+    first->SetActive(false);
+    first->AddComponent<Probe>("a");
+    GameObject* second = engine.CreateObject("second");
+    auto* b = second->AddComponent<Probe>("b");
+    b->SetEnabled(false);
+    second->AddComponent<Component>();  // no hooks of its own
+    auto* c = second->AddComponent<Probe>("c");
+    Take();
+    engine.Step();
+    EXPECT_EQ(Take(), (Lines{"c.Start", "c.Update", "c.LateUpdate"}));
+    b->SetEnabled(true);
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    first->SetActive(true);
+    Take();
+    engine.Step();
+    EXPECT_EQ(Take(), (Lines{"a.Start", "b.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                             "c.LateUpdate"}));
+    const Weak<Component> gone(c);
+    engine.DestroyImmediate(second);
+    Take();
+    engine.Step();
+    EXPECT_EQ(Take(), (Lines{"a.Update", "a.LateUpdate"}));
+    EXPECT_FALSE(gone);
+}
+
 TEST_F(SceneObjectTest, ClockAdvancesScaledAndUnscaled) {
     engine.SetTimeScale(0.5f);
     engine.RunFrames(60);

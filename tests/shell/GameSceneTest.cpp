@@ -78,6 +78,8 @@ TEST_F(GameSceneTest, CreationLoadsProgressAndSetsTheFirstStartOnce) {
     EXPECT_EQ(st.s_mapDatas.size(), static_cast<std::size_t>(Define::ReleaseMapCount));
     EXPECT_FALSE(Root().m_moveModifiedList.empty());
     EXPECT_EQ(board::PuzzleManager::Instance()->m_levelLinks.m_moveModifiedList, Root().m_moveModifiedList);
+    EXPECT_TRUE(board::PuzzleManager::Instance()->m_flow.root.life.Alive()) << "the level flow reaches the root";
+    EXPECT_TRUE(static_cast<bool>(board::PuzzleManager::Instance()->m_flow.root.sendResult));
     EXPECT_FALSE(Root().m_dictSprites.empty());
     const std::string first = GameData::Instance()->FirstStartTime();
     EXPECT_NE(first, "0");

@@ -29,6 +29,8 @@ protected:
         server.Post("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
         port = server.bind_to_any_port("127.0.0.1");
         serving = std::thread([this] { server.listen_after_bind(); });
+        // A stop that comes before the server runs would be missed and the join hang.
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void TearDown() override {
         server.stop();
@@ -80,6 +82,18 @@ TEST_F(HttpClientTest, StatusesAndTimeOut) {
     EXPECT_FALSE(slow->has_value());
     EXPECT_FALSE(refused->has_value());
     EXPECT_EQ(client.Pending(), 0u);
+}
+
+TEST_F(HttpClientTest, ClosingWithARequestUnderWayNeitherWaitsNorCallsBack) {
+    bool called = false;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        engine::Engine other;
+        engine::HttpClient::Of(other).PostForm(Url("/slow"), {}, 10, [&](const engine::HttpReply&) { called = true; });
+        other.Step();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
+    EXPECT_FALSE(called);
 }
 
 TEST(HttpUrlTest, Splits) {

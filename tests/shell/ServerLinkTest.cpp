@@ -229,6 +229,7 @@ TEST_F(ServerLinkTest, ServerDownOrSlowHoldsNothingUp) {
     });
     const int port = slow.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { slow.listen_after_bind(); });
+    while (!slow.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ServerSettings settings = ServerSettings::Defaults();
     settings.logServer = "http://127.0.0.1:" + std::to_string(port);
     HVWWW::Instance()->SetSettings(settings);

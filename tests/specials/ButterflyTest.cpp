@@ -105,6 +105,19 @@ TEST_F(ButterflyTest, ARainbowTargetUnderAnOverlayIsLetGo) {
     EXPECT_FALSE(AnyMoving());
 }
 
+TEST_F(ButterflyTest, AButterflyTargetUnderAnOverlayLosesTheOverlayAndRests) {
+    SetGoals({400});
+    Special(4, 4, BlockType::Fly, 1);
+    Block* target = Special(1, 1, BlockType::Fly, 2);
+    target->SetObstacle(PieceEntry(400, 1), board->m_blockObsObjc, true, nullptr, false, 0);
+    board->CheckItem(Cell(4, 4), 0);
+    Settle();
+    ASSERT_EQ(board->BlockAt(Cell(1, 1)), target) << "the overlay took the hit, the piece stays";
+    EXPECT_FALSE(target->m_obstacle.m_isInit);
+    EXPECT_EQ(Credited(400), 1);
+    EXPECT_FALSE(AnyMoving());
+}
+
 TEST_F(ButterflyTest, ABigButterflySendsAsManyFlyersAsThereAreTargets) {
     SetGoals({99});
     Special(4, 4, BlockType::BigFly, 1);

@@ -105,6 +105,27 @@ TEST_F(DispatchTest, APieceTakenAwayBeforeItsHitLandsIsLeftAlone) {
     EXPECT_EQ(board->m_getScore, 0);
 }
 
+TEST_F(DispatchTest, APieceDestroyedByAStepOfItsOwnBreakIsNotDestroyedTwice) {
+    Fill();
+    engine::Weak<Block> b = board->BlockAt(Cell(2, 2));
+    // The star bar's refresh takes the piece away (another subsystem reacting).
+    board->m_canvasGame.setStarBar = [&](int) {
+        if (Block* still = board->BlockAt(Cell(2, 2))) {
+            board->SetBlockAt(Cell(2, 2), nullptr);
+            engine.DestroyImmediate(still->gameObject());
+        }
+    };
+    Block* newcomer = nullptr;
+    board->m_canvasGame.setMissionCount = [&](int, int) {
+        if (!newcomer && !board->BlockAt(Cell(2, 2))) newcomer = Piece(2, 2, 5);
+    };
+    board->DeleteItemBlockFunc(Cell(2, 2), true, 0, true, false, 0);
+    Settle(1);
+    EXPECT_FALSE(b);
+    ASSERT_TRUE(newcomer);
+    EXPECT_EQ(board->BlockAt(Cell(2, 2)), newcomer) << "the piece that came in meanwhile stays";
+}
+
 TEST_F(DispatchTest, ShakeMovesTheBoardAndComesBack) {
     bool done = false;
     board->ShakeScreen(0.1f, [&] { done = true; });

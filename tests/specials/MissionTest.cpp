@@ -1,5 +1,7 @@
 // Mission counting: what is left of a goal, the icon that flies to its slot and the
 // slot counter that changes when it lands, and the icons of the goals.
+#include <tuple>
+
 #include "SpecialsFixture.h"
 #include "board/BoardLooks.h"
 #include "engine/render/Graphics.h"
@@ -107,6 +109,38 @@ TEST_F(MissionTest, IconsOfOneTapStartAHundredthApart) {
     };
     EXPECT_GT(alpha(0), 0);
     EXPECT_EQ(alpha(4), 0);
+}
+
+TEST_F(MissionTest, TheEditorCountsOnItsOwnMapAndRows) {
+    board::MissionSetting& rules = board::PuzzleManager::MissionRules();
+    rules = board::MissionSetting(2);
+    rules.m_missionIds = {{3}, {3}};
+    rules.m_missionQuantities = {{10}, {4}};
+    rules.m_missionMakeCounts = {{0}, {0}};
+    rules.m_missionSprites = {{""}, {""}};
+    engine::GameObject* editor = engine.CreateObject("EditorCanvas");
+    std::vector<std::tuple<int, int, int>> rows;
+    board->m_canvasEditor.life = editor->Life();
+    board->m_canvasEditor.isActive = [] { return true; };
+    board->m_canvasEditor.setObstacleCount = [&](int id, int count, int map, bool) { rows.emplace_back(id, count, map); };
+    State().s_selectedMapIndex = 1;
+    board->CheckMissionCount(0, 3, {-1, -1, 0}, 1, "");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], std::make_tuple(3, 3, 1)) << "the map's own count, not the total";
+    EXPECT_TRUE(shown.empty()) << "the game display is not used while the editor is shown";
+}
+
+TEST_F(MissionTest, AnIconThatLandsLateDoesNotPutTheCounterBackUp) {
+    SetGoals({3});
+    board::PuzzleManager::MissionRules().m_missionSprites[0] = {"mission - block_3"};
+    board->m_breakMissionCount = 40;  // late in a long chain: this icon waits 0.4 s
+    board->CheckMissionCount(0, 3, {2, 2, 0}, 1, "");
+    board->m_breakMissionCount = 0;  // the next tap
+    board->CheckMissionCount(0, 3, {2, 2, 0}, 1, "");
+    engine.RunSeconds(1.0f);
+    EXPECT_EQ(shown[3], kGoalStart - 2);
+    engine.RunSeconds(0.5f);
+    EXPECT_EQ(shown[3], kGoalStart - 2) << "the older count came in last and was not shown";
 }
 
 TEST_F(MissionTest, AMissionSlotShowsItsGoal) {

@@ -88,6 +88,11 @@ TEST_F(ObstacleLayerTest, LooksFollowTheHitPointsLeft) {
     Hit(ice);
     EXPECT_FALSE(ice->m_obstacleObjc) << "the overlay goes at 0";
 
+    // A key bag placed with one hit point shows that look from the start, not the
+    // two-hit-point one its id's list ends with.
+    EXPECT_EQ(Shown(PieceWith(3, 0, 3, 406, 1)->m_renderer.Get()), "blk_keybag_hit");
+    EXPECT_EQ(Shown(PieceWith(4, 0, 3, 406, 2)->m_renderer.Get()), "blk_keybag");
+
     // A key bag always ends a hit on its second look.
     Block* bag = PieceWith(2, 0, 3, 406, 2);
     Hit(bag);

@@ -75,3 +75,44 @@ TEST_F(SpecialsSoakTest, EveryShippedLevelRestsAfterEveryTap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bench's board: a rainbow beside a line piece, with bombs, lines and a butterfly
+// for the converted lines to reach.
+std::string ChainLevel() {
+    std::string s = "colours 6\nmoves 40\nscores 100 200 300\nmap\nmission 50 999\ntiles\n";
+    for (int y = 8; y >= 0; --y) {
+        for (int x = 0; x < 9; ++x) s += std::string(x ? " " : "") + (y == 8 ? "S" : ".");
+        s += "\n";
+    }
+    s += "pieces\n";
+    const std::string rows[9] = {"V 4 0 1 4 0 3 3 F", "2 B 1 0 5 H 1 B 0", "0 3 0 V 1 3 0 2 3",
+                                 "4 1 5 0 R0 H 5 1 0", "0 3 0 4 0 3 V 2 3", "1 3 3 0 3 1 4 3 3",
+                                 "0 B 0 H 2 3 0 B 5", "3 0 5 1 0 2 4 0 3", "0 3 4 5 B 1 0 3 V"};
+    for (const std::string& r : rows) s += r + "\n";
+    return s;
+}
+
+class SpecialsDeterminismTest : public TurnFixture {
+public:
+    std::uint64_t PlayChain(std::uint64_t seed) {
+        StartSource(ChainLevel(), 9, 9, seed);
+        engine::GameObject* screen = engine->CreateObject("GameCanvas");
+        board->m_canvasGame.life = screen->Life();
+        board->m_canvasGame.isActive = [] { return true; };
+        EXPECT_TRUE(RunUntilRest());
+        Tap(4, 5);
+        EXPECT_TRUE(RunUntilRest()) << Unsettled();
+        return board::BoardHash(*board);
+    }
+};
+
+TEST_F(SpecialsDeterminismTest, TheSameChainGivesTheSameBoard) {
+    const std::uint64_t first = PlayChain(5);
+    const int fired = 999 - board::PuzzleManager::MissionRules().GetMissionAllCount(50);
+    EXPECT_GT(fired, 10) << "the rainbow's lines went off";
+    EXPECT_EQ(PlayChain(5), first);
+}
+
+}  // namespace
