@@ -112,7 +112,6 @@ void BuildGameScene(engine::Engine& e) {
 
     // The map screen: its counters, world map and buttons join once the popups stand.
     GameObject* canvasMap = MakeCanvas(e, "CanvasMap", kScreenOrder, scene);
-    engine::Weak<ObjectManager> weakRoot(root);
 
     // The game screen: the board display with its goals, counters, boosters and the
     // way back to the map (also the screen's back-key target).

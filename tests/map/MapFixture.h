@@ -14,8 +14,10 @@
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
+#include "ui/PopupController.h"
 #include "ui/WorldMap.h"
 
 namespace map_test {
@@ -29,11 +31,28 @@ protected:
     }
     void StoreStars(int level, int stars) { e.store().SetInt(core::Static::StarsKey(level), stars); }
 
-    void Load() {
+    // Loads the game scene and, unless told not to, plays past the title.
+    void Load(bool pastTitle = true) {
         core::RegisterGame(e);
         ASSERT_TRUE(e.LoadScene(core::kSceneGame));
         e.Step();
         e.Step();
+        if (pastTitle) PastTitle();
+    }
+    engine::GameObject* Title() {
+        ui::PopupController* c = ui::PopupController::Instance();
+        if (!c || !c->m_popupMainImage || !c->m_popupMainImage->activeSelf()) return nullptr;
+        engine::Transform* child = c->m_popupMainImage->transform().GetChild(0);
+        return child ? &child->gameObject() : nullptr;
+    }
+    void PastTitle() {
+        engine::GameObject* title = Title();
+        ASSERT_NE(title, nullptr);
+        engine::Transform* play = title->transform().Find("ButtonPlay");
+        ASSERT_NE(play, nullptr);
+        TapOn(&play->gameObject());
+        Seconds(1.6f);
+        ASSERT_EQ(Title(), nullptr);
     }
     void Seconds(float s) { e.RunSeconds(s); }
 
@@ -60,6 +79,7 @@ protected:
         ASSERT_NE(go, nullptr);
         auto* rt = go->GetComponent<engine::RectTransform>();
         ASSERT_NE(rt, nullptr);
+        engine::Canvas::UpdateAllLayouts(e);
         const engine::Rect r = rt->ScreenBounds();
         engine::InputSystem::Of(e).Tap({r.x + r.width / 2, r.y + r.height / 2});
         e.Step();

@@ -38,7 +38,9 @@ TEST_F(MapScene, OpensAtTheCurrentGroupWithItsButtonsInTheirStates) {
     StoreStars(21, 2);
     StoreStars(22, 5);  // more than a level can give: shown and counted as three
     Load();
-    // The current level is the best one: group 1 is the list's first row in view.
+    // A rebuild (each return to the map) closes every group, shows the current level's
+    // group (the best level is current) and opens it a moment later.
+    List().UpdateItems();
     ASSERT_NE(Header(1), nullptr);
     EXPECT_TRUE(List().list()->IsRowVisible(1));
     EXPECT_TRUE(Cells(1).empty());
@@ -129,7 +131,6 @@ TEST_F(MapScene, APartialLastGroupShowsOnlyItsReleasedLevels) {
 TEST_F(MapScene, HeaderTapsOpenAndCloseOnceEachAndIgnoreTapsWhileMoving) {
     StoreBest(1);
     Load();
-    Seconds(0.8f);
     ASSERT_TRUE(Header(0)->m_isOpen);
     engine::Transform* card = Row(0)->transform().Find("Card");
     ASSERT_NE(card, nullptr);
@@ -151,7 +152,6 @@ TEST_F(MapScene, HeaderTapsOpenAndCloseOnceEachAndIgnoreTapsWhileMoving) {
 TEST_F(MapScene, ALevelButtonStartsItsLevelOnceAndALockedOneDoesNothing) {
     StoreBest(3);
     Load();
-    Seconds(0.8f);
     auto cells = Cells(0);
     ASSERT_EQ(cells.size(), 20u);
     TapOn(cells[9]->m_btnLevel->gameObject());  // level 10: locked

@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "ui/GameUi.h"
 #include "ui/PopupController.h"
+#include "ui/WorldMap.h"
 
 namespace {
 
@@ -121,8 +122,21 @@ protected:
         }
         return Ended();
     }
+    // The title's Play, then the current level's button on the world map.
     void StartLevelFromMap() {
-        ASSERT_TRUE(TapButton(core::ObjectManager::Instance()->m_canvasMap.Get(), "ButtonPlay"));
+        if (GameObject* title = PopupOf(Popups().m_popupMainImage)) {
+            ASSERT_TRUE(TapButton(title, "ButtonPlay"));
+            Seconds(1.6f);
+        }
+        ui::ScrollViewAdapterLevelTop* map = ui::ScrollViewAdapterLevelTop::Instance();
+        ASSERT_NE(map, nullptr);
+        map->UpdateItems();
+        Seconds(0.8f);  // the current level's group opens
+        ui::LevelCell* cell = nullptr;
+        for (ui::LevelCell* c : e.FindObjectsOfType<ui::LevelCell>())
+            if (c->m_btnIndex == S().s_currentLevel) cell = c;
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(TapButton(cell->gameObject(), "ButtonLevel"));
         ASSERT_TRUE(WaitFor([this] { return PopupOf(Popups().m_popupMissionGoal) != nullptr; }, 10));
     }
 
@@ -183,6 +197,9 @@ TEST_F(LevelWalk, WinThenLoseThroughTheScreens) {
     EXPECT_EQ(rules.m_limitMoveCount, limit + 5);
     EXPECT_EQ(PopupOf(Popups().m_popupContinue), nullptr);
     const int failedBefore = Board().m_failedShownCount;
+    // The five bought moves are counted above; one of them is enough to run out again,
+    // so the decline below does not hang on how lucky the board's refills are.
+    rules.m_limitMoveCount = rules.m_moveCount + 1;
 
     // Out of moves again: this time the offer is declined.
     ASSERT_TRUE(WaitFor([this, failedBefore] { return InputOpen() || Board().m_failedShownCount > failedBefore; }, 20));
