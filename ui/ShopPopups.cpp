@@ -392,9 +392,9 @@ void BuildPopupEventPackage(GameObject& root) {
     popup->m_textTimer = look::Label(e, timer, "", look::Type::Title, look::palette::kDanger);
     GameObject* discount = look::Widget(e, "Discount", p.body, {0.5f, 1}, {0, -140}, {300, 70});
     popup->m_textDiscount = look::Label(e, discount, "", look::Type::Display, look::palette::kDanger);
-    services::ShopItem* tile = MakeTile(e, p.body, "Tile_event", "event12", Term("Ui_Package"), {0, -300}, {520, 150});
-    GameObject* coin = look::Widget(e, "Coins", tile->gameObject(), {0, 0}, {150, 24}, {280, 40});
-    tile->m_textCoin = look::Label(e, coin, "", look::Type::Body, look::palette::kTextDark, engine::Alignment::MiddleLeft);
+    services::ShopItem* tile = MakeTile(e, p.body, "Tile_event", "event12", Term("Ui_Package"), {0, -300});
+    look::ChipParts coins = look::MakeChip(e, p.body, "PackageCoins", "ui_circle", look::palette::kGold, "", {0.5f, 1}, {0, -400});
+    tile->m_textCoin = coins.count;
     popup->m_shopItem = tile;
     popup->m_buttonBuy = tile->m_buttonBuy;
     BindTile(tile, popup);

@@ -149,8 +149,11 @@ TEST_F(AppRunTest, HeadlessRunKeepsItsSummaryAndRejectsBadOptions) {
     const Outcome unknown = Run("--headless --scene NoSuchScene --frames 1");
     EXPECT_EQ(unknown.code, 1);
     EXPECT_EQ(unknown.err.find("no scene named"), unknown.err.rfind("no scene named")) << "said once: " << unknown.err;
-    EXPECT_NE(unknown.err.find("Demo, SceneGame, Showcase0"), std::string::npos) << unknown.err;
-    EXPECT_NE(Run("--help").out.find("Demo, SceneGame, Showcase0"), std::string::npos);
+    const std::string help = Run("--help").out;
+    for (const char* scene : {"Demo, ", "SceneGame, ", "SceneStart, ", "Showcase0, "}) {
+        EXPECT_NE(unknown.err.find(scene), std::string::npos) << scene << " in " << unknown.err;
+        EXPECT_NE(help.find(scene), std::string::npos) << scene;
+    }
 }
 
 TEST_F(AppRunTest, TheFirstFrameAlreadyShowsTheScene) {
