@@ -100,12 +100,6 @@ void ObjectManager::Start() {
     SetUpRewardButtons();
     services::LogServiceEvent({services::ServiceEvent::Channel::Analytics, "Scene", {{"Game", "Game"}}, {}});
 
-    GameData& data = *GameData::Instance();
-    if (m_buttonNoAds) {
-        if (HVNative::IsChineseLanguage(HVNative::SystemLanguage()) && m_spriteNoAds_ch)
-            if (auto* image = m_buttonNoAds->GetComponent<engine::Image>()) image->SetSprite(m_spriteNoAds_ch);
-        if (data.IsAdsFree()) m_buttonNoAds->SetActive(false);
-    }
     LoadMoveAdjustments();
     if (board::PuzzleManager* board = board::PuzzleManager::Instance()) {
         // What the level flow asks of the root; the other entries come with their
@@ -144,6 +138,12 @@ void ObjectManager::SetUpRewardButtons() {
     }
     const std::int64_t rewardTime = ReadPlainDecimal(store, kTolvaneRewardTimeKey);
     if (m_tolvaneCoin) m_tolvaneCoin->SetActive(rewardTime - Static::NowTime() <= 0);
+
+    if (m_buttonNoAds) {
+        if (HVNative::IsChineseLanguage(HVNative::SystemLanguage()) && m_spriteNoAds_ch)
+            if (auto* image = m_buttonNoAds->GetComponent<engine::Image>()) image->SetSprite(m_spriteNoAds_ch);
+        if (GameData::Instance()->IsAdsFree()) m_buttonNoAds->SetActive(false);
+    }
 }
 
 void ObjectManager::LoadMoveAdjustments() {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/StaticTypes.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
-#include "core/StaticTypes.h"
 #include "engine/Component.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
@@ -198,6 +198,10 @@ public:
     // without "map_list". Shows the busy overlay meanwhile.
     void LoadData(int level, std::function<void(const std::optional<engine::Json>&)> done);
 
+    // Shows or hides the reward and no-ads buttons by the stored marks; run at start and
+    // whenever the buttons are bound anew.
+    void SetUpRewardButtons();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -206,7 +210,6 @@ protected:
 
 private:
     void LoadMoveAdjustments();
-    void SetUpRewardButtons();
     void OnBackKey();
     void OnApplicationPause(bool paused);
     // The level start of the board: the one place the shell calls into the level flow.

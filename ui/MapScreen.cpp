@@ -24,6 +24,7 @@
 #include "ui/PopupCommon.h"
 #include "ui/PopupController.h"
 #include "ui/RewardVideo.h"
+#include "ui/ShopPopups.h"
 
 namespace ui {
 
@@ -292,9 +293,10 @@ void CanvasMapUi::ShowPopupNoAdsEvent(TimePoint now, std::function<void()> callb
         return;
     }
     Step("no-ads sale");
-    popups->m_popupNoAds->SetActive(true);
-    // The sale popup, with its countdown and close callback, comes with the shop.
-    (void)callback;
+    if (auto* sale = PopupController::Open<PopupNoAds>(popups->m_popupNoAds)) {
+        sale->SetRemainTime(*end - Static::NowTime(now));
+        sale->SetCloseCallback(std::move(callback));
+    }
 }
 
 void CanvasMapUi::ShowPopupPackageEvent(TimePoint now, bool ignoreTime, std::function<void(bool isBought)> callback) {
@@ -317,8 +319,10 @@ void CanvasMapUi::ShowPopupPackageEvent(TimePoint now, bool ignoreTime, std::fun
         return;
     }
     Step("package sale");
-    popups->m_popupEventPackage->SetActive(true);
-    (void)callback;
+    if (auto* sale = PopupController::Open<PopupEventPackage>(popups->m_popupEventPackage)) {
+        sale->SetRemainTime(*end - Static::NowTime(now));
+        sale->SetCloseCallback(std::move(callback));
+    }
 }
 
 // ---- map buttons ----------------------------------------------------------------------

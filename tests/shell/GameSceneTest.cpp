@@ -283,7 +283,7 @@ TEST_F(GameSceneTest, RewardAndNoAdsButtonsFollowTheStoredMarks) {
         if (c.facebookMark) e.store().SetString(ObjectManager::kFacebookCoinKey, *c.facebookMark);
         e.store().SetString(ObjectManager::kTolvaneRewardTimeKey, std::to_string(Static::NowTime() + c.tolvaneDue));
         ASSERT_TRUE(e.LoadScene(kSceneGame));
-        e.Step();  // built and awake; its start step runs in the next frame
+        e.Step();
         GameData::Instance()->SetIsAdsFree(c.adsFree);
         ObjectManager& root = Root();
         GameObject* facebook = e.CreateObject("FacebookCoin");
@@ -292,7 +292,7 @@ TEST_F(GameSceneTest, RewardAndNoAdsButtonsFollowTheStoredMarks) {
         root.m_facebookCoin = facebook;
         root.m_tolvaneCoin = tolvane;
         root.m_buttonNoAds = noAds;
-        e.Step();
+        root.SetUpRewardButtons();
         EXPECT_EQ(facebook->activeSelf(), c.facebookShown) << c.what;
         EXPECT_EQ(tolvane->activeSelf(), c.tolvaneShown) << c.what;
         EXPECT_EQ(noAds->activeSelf(), c.noAdsShown) << c.what;
