@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "core/ConfigManager.h"
 #include "core/GameData.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Button.h"
@@ -13,6 +14,7 @@
 #include "services/ShopItem.h"
 #include "services/StoreManager.h"
 #include "tests/services/OnlineFixture.h"
+#include "ui/MapScreen.h"
 #include "ui/ShopPopups.h"
 
 namespace online_test {
@@ -127,6 +129,34 @@ TEST_F(ShopTest, ASaleThatHasRunOutSellsNothingAndClosingSetsTheNextMidnight) {
     e.Step();
     Capture("noads");
     EXPECT_EQ(noAds->m_textTimer->text(), "3 Days 0:00:00");
+}
+
+class ShopChainTest : public OnlineScene {
+protected:
+    void TearDown() override {
+        core::ConfigManager& config = *core::ConfigManager::Instance();
+        config.SHOW_PACKAGE_EVENT = false;
+        config.PACKAGE_EVENT_DATE = "20190310";
+    }
+};
+
+TEST_F(ShopChainTest, TheMapOpensThePackageSaleWithItsCountdown) {
+    core::ConfigManager& config = *core::ConfigManager::Instance();
+    config.SHOW_PACKAGE_EVENT = true;
+    config.PACKAGE_EVENT_DATE = "20991231";
+    Load();
+    auto* title = ui::PopupController::Shown<ui::PopupMain>(Popups().m_popupMainImage);
+    ASSERT_NE(title, nullptr);
+    title->m_playButton->Click();
+    Seconds(3);
+    auto* sale = ui::PopupController::Shown<ui::PopupEventPackage>(Popups().m_popupEventPackage);
+    ASSERT_NE(sale, nullptr);
+    EXPECT_GT(sale->m_remainTime, 0);
+    EXPECT_EQ(sale->m_textTimer->text(), ui::SaleTimerText(sale->m_remainTime));
+    EXPECT_NE(sale->m_textTimer->text().find("Days"), std::string::npos);
+    sale->OnClose(false);
+    EXPECT_FALSE(Shown(Popups().m_popupEventPackage));
+    EXPECT_EQ(core::GameData::Instance()->PackageEventTime(), ui::NextMidnight());
 }
 
 }  // namespace
