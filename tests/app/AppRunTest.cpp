@@ -150,9 +150,9 @@ TEST_F(AppRunTest, HeadlessRunKeepsItsSummaryAndRejectsBadOptions) {
     EXPECT_EQ(unknown.code, 1);
     EXPECT_EQ(unknown.err.find("no scene named"), unknown.err.rfind("no scene named")) << "said once: " << unknown.err;
     const std::string help = Run("--help").out;
-    for (const char* scene : {"Demo, ", "SceneGame, ", "SceneStart, ", "Showcase0, "}) {
-        EXPECT_NE(unknown.err.find(scene), std::string::npos) << scene << " in " << unknown.err;
-        EXPECT_NE(help.find(scene), std::string::npos) << scene;
+    for (const char* scene : {"Demo", "Level", "Popups", "SceneGame", "SceneStart", "Showcase0", "Showcase2"}) {
+        EXPECT_NE(unknown.err.find(scene), std::string::npos) << scene << " in: " << unknown.err;
+        EXPECT_NE(help.find(scene), std::string::npos) << scene << " in the help";
     }
 }
 

@@ -197,8 +197,7 @@ TEST_F(LevelWalk, WinThenLoseThroughTheScreens) {
     EXPECT_EQ(rules.m_limitMoveCount, limit + 5);
     EXPECT_EQ(PopupOf(Popups().m_popupContinue), nullptr);
     const int failedBefore = Board().m_failedShownCount;
-    // The five bought moves are counted above; one of them is enough to run out again,
-    // so the decline below does not hang on how lucky the board's refills are.
+    // Only one of the five is played, so the goals stay unfinished whatever the draws.
     rules.m_limitMoveCount = rules.m_moveCount + 1;
 
     // Out of moves again: this time the offer is declined.
@@ -210,7 +209,7 @@ TEST_F(LevelWalk, WinThenLoseThroughTheScreens) {
         if (Board().m_failedShownCount > failedBefore || Board().m_isLevelWon) break;
         ASSERT_TRUE(TapAMove());
     }
-    ASSERT_FALSE(Board().m_isLevelWon) << "five moves do not finish level 2's goals";
+    ASSERT_FALSE(Board().m_isLevelWon) << "one move does not finish level 2's goals";
     ASSERT_TRUE(WaitFor([this] { return PopupOf(Popups().m_popupContinue) != nullptr; }, 20));
     Seconds(1.0f);
     offer = PopupOf(Popups().m_popupContinue);
