@@ -2,8 +2,13 @@
 // typed parameters and time, in the data folder.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/ObjectManager.h"
 #include "engine/Analytics.h"
+#include "engine/Log.h"
+#include "services/AttributionManager.h"
 #include "services/ServiceEvents.h"
 #include "tests/services/OnlineFixture.h"
 
@@ -49,6 +54,24 @@ TEST_F(AnalyticsTest, NumbersTravelAsNumbersAndAttributionAsAMapOfTexts) {
     EXPECT_EQ(lines[0]["params"][2]["type"], "text");
     EXPECT_EQ(lines[1]["service"], "attribution");
     EXPECT_EQ(lines[1]["values"]["af_adrev_ad_type"], "Reward");
+}
+
+TEST_F(AnalyticsTest, AttributionReportsOnlyReachTheLog) {
+    Load();
+    const std::size_t lines = engine::AnalyticsOf(e).Lines().size();
+    const int coins = S().s_coinCount;
+    std::vector<std::string> logged;
+    engine::Log::SetSink([&](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
+    services::AttributionManager& m = *services::AttributionManager::Instance();
+    m.didReceiveConversionData("{\"af_status\":\"Organic\"}\nforged line");
+    m.didReceiveConversionDataWithError("timeout");
+    m.onAppOpenAttribution("{}");
+    m.onAppOpenAttributionFailure("no link");
+    engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    EXPECT_EQ(engine::AnalyticsOf(e).Lines().size(), lines);
+    EXPECT_EQ(S().s_coinCount, coins);
+    ASSERT_EQ(logged.size(), 4u);
+    EXPECT_EQ(logged[0].find('\n'), std::string::npos) << "one line each";
 }
 
 }  // namespace
