@@ -20,7 +20,10 @@ const std::string Define::GoogleProjectID = "000000000000";
 const std::string Define::PushServiceID = "00000000-0000-4000-8000-000000000000";
 const std::string Define::DownLink = LocalServer() + "/store/quenlit";
 const std::string Define::TermsOfService = LocalServer() + "/terms";
-const std::string Define::PrivacyPolicy = LocalServer() + "/privacy";
+// The privacy page is opened only over https; a deployment sets its real address
+// (PRIVACY_POLICY_URL).
+const std::string Define::PrivacyPolicy = "https://quenlit.example/privacy";
+const std::string Define::SocialPageUrl = LocalServer() + "/social/quenlit";
 const std::string Define::LEADER_BOARD_LEVEL = "local.leaderboard.level";
 const std::string Define::AdNetworkAppId = "local-ad-network-app";
 const std::string Define::AdNetworkBannerKey = "local-ad-network-banner";

@@ -39,6 +39,7 @@ struct Define {
     static const std::string DownLink;
     static const std::string TermsOfService;
     static const std::string PrivacyPolicy;
+    static const std::string SocialPageUrl;  // the maker's page on the social network
     static const std::string LEADER_BOARD_LEVEL;
     static const std::string AdNetworkAppId;
     static const std::string AdNetworkBannerKey;

@@ -21,9 +21,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/OnlineServices.h"
 #include "ui/CanvasSwitch.h"
 #include "ui/GameScreens.h"
 #include "ui/Look.h"
+#include "ui/MapScreen.h"
 
 namespace core {
 
@@ -108,21 +110,8 @@ void BuildGameScene(engine::Engine& e) {
     if (!built) engine::Log::Error("game scene: the board cannot be built: ", built.error());
     board::PuzzleManager* board = built ? built.value() : nullptr;
 
-    // The map screen: the world map's place; until it lands, the level to play.
+    // The map screen: its counters, world map and buttons join once the popups stand.
     GameObject* canvasMap = MakeCanvas(e, "CanvasMap", kScreenOrder, scene);
-    Label(e, "Title", canvasMap, Define::GameTitle, look::Type::Display, {0.5f, 1}, {0, -220}, {640, 110});
-    look::ChipParts coins = look::MakeChip(e, canvasMap, "Coins", "ui_circle", look::palette::kGold, "0",
-                                           {0.5f, 1}, {0, -340});
-    root->m_textCoin = coins.count;
-    Label(e, "TextLevel", canvasMap, "Level " + std::to_string(Static::Instance()->s_bestLevel), look::Type::Title,
-          {0.5f, 0.5f}, {0, 80}, {500, 70});
-    engine::Button* play = look::MakeButton(e, canvasMap, "ButtonPlay", "Play", look::ButtonStyle::Primary,
-                                            {0.5f, 0.5f}, {0, -40}, {300, 110})
-                               .button;
-    engine::Weak<ObjectManager> weakRoot(root);
-    play->onClick.AddListener([weakRoot] {
-        if (weakRoot && !weakRoot->IsSwitching()) PlayCurrentLevel(*weakRoot);
-    });
 
     // The game screen: the board display with its goals, counters, boosters and the
     // way back to the map (also the screen's back-key target).
@@ -142,6 +131,8 @@ void BuildGameScene(engine::Engine& e) {
     // Popup holders go under this canvas.
     GameObject* canvasPopup = MakeCanvas(e, "CanvasPopup", kPopupOrder, scene);
     ui::AddScreensToGameScene(e, *root, board, canvasGame, canvasPopup);
+    ui::BuildMapScreen(e, *root, canvasMap, canvasPopup);
+    services::AddOnlineServices(e, *root, board, canvasPopup);
 
     GameObject* indicatorCanvas = MakeCanvas(e, "CanvasIndicator", kIndicatorOrder, scene);
     GameObject* indicator = FullScreenImage(e, "Indicator", indicatorCanvas, {0, 0, 0, 0.45f});

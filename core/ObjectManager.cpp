@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "services/ServiceEvents.h"
 #include "ui/CanvasSwitch.h"
 
 namespace core {
@@ -32,6 +33,18 @@ void ObjectManager::Awake() {
     if (!_instance) _instance = this;
 
     Static& st = *Static::Instance();
+    // The link first: the per-level results are read for the released-level count it
+    // carries, and without it none would be read (and none stored after a level).
+    if (_instance.Is(this)) {
+        SceneRootLink link = st.SceneRoot();
+        link.root = Life();
+        link.m_releaseMapCount = m_releaseMapCount;
+        engine::Weak<ObjectManager> self(this);
+        link.setTextCoin = [self] {
+            if (self && self->m_textCoin) self->m_textCoin->SetText(std::to_string(Static::Instance()->s_coinCount));
+        };
+        st.SetSceneRoot(std::move(link));
+    }
     st.LoadGiftBoxOpenCount();
     GetStageInfo();
     st.LoadUserData();
@@ -43,16 +56,6 @@ void ObjectManager::Awake() {
     GameData& data = *GameData::Instance();
     if (st.s_bestLevel == 1 && data.FirstStartTime() == "0") data.SetFirstStartTime(std::to_string(Static::NowTime()));
 
-    if (_instance.Is(this)) {
-        SceneRootLink link = st.SceneRoot();
-        link.root = Life();
-        link.m_releaseMapCount = m_releaseMapCount;
-        engine::Weak<ObjectManager> self(this);
-        link.setTextCoin = [self] {
-            if (self && self->m_textCoin) self->m_textCoin->SetText(std::to_string(Static::Instance()->s_coinCount));
-        };
-        st.SetSceneRoot(std::move(link));
-    }
     engine::Weak<ObjectManager> me(this);
     m_pauseListener = engine::AppState::Of(engine()).AddPauseListener([me](bool paused) {
         if (me) me->OnApplicationPause(paused);
@@ -95,7 +98,7 @@ void ObjectManager::Start() {
             if (engine::SpriteRef s = sprites.Find(name)) m_dictSprites.emplace(name, std::move(s));
 
     SetUpRewardButtons();
-    engine::Log::Info("analytics: Scene {Game: Game}");
+    services::LogServiceEvent({services::ServiceEvent::Channel::Analytics, "Scene", {{"Game", "Game"}}, {}});
 
     LoadMoveAdjustments();
     if (board::PuzzleManager* board = board::PuzzleManager::Instance()) {
@@ -114,7 +117,11 @@ void ObjectManager::Start() {
         board->m_levelLinks.m_obsBombId = m_obsBombId;
         board->m_levelLinks.m_obsScoreId = m_obsScoreId;
     }
-    if (m_textCoin) m_textCoin->SetText(std::to_string(Static::Instance()->s_coinCount));
+    SetTextCoin();
+    SetTextItemCount();
+    SetTextStarCount();
+    SetGiftButton();
+    SetPackageName();
     engine::Log::Info("game scene: started (", m_dictSprites.size(), " sprites, ", prefabsDic.size(),
                       " effect templates, ", m_moveModifiedList.size(), " move adjustments)");
 }

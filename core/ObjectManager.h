@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/StaticTypes.h"
 #include "engine/Audio.h"
+#include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
@@ -83,6 +85,67 @@ public:
     void BuyItem(engine::GameObject* sender, engine::Text* textCoin, engine::GameObject* noadsItem,
                  engine::ClipRef audioGetCoin, std::function<void(bool success, bool isNoAds)> callback);
     void BuyItem(engine::GameObject* sender);
+
+    // The one analytics operation: the event `catagory` with the text parameter
+    // (actionName, label), or with no parameter when both are empty. `value` is not
+    // sent (services/ObjectManager_Analytics.cpp).
+    void AnalyticsLogEvent(const std::string& catagory, const std::string& actionName, const std::string& label,
+                           std::int64_t value = 0);
+
+    // ---- the map screen's counters, buttons and services (ui/ObjectManager_Map.cpp)
+    engine::Weak<engine::GameObject> m_giftBox;  // the remote gift box
+    engine::Weak<engine::Text> m_textGiftBoxCoin;
+    engine::Weak<engine::Text> m_textPackageName, m_textPackagePrice;
+    engine::Weak<engine::Text> m_textItem1Count, m_textItem2Count, m_textItem3Count, m_textItem4Count,
+        m_textItem5Count;
+    engine::Weak<engine::Image> m_imageItem1Bg, m_imageItem2Bg, m_imageItem3Bg, m_imageItem4Bg, m_imageItem5Bg;
+    engine::SpriteRef m_spriteItemBg1, m_spriteItemBg2;  // a counted booster, a free one
+    engine::Weak<engine::GameObject> m_particleItem1, m_particleItem2, m_particleItem3, m_particleItem4,
+        m_particleItem5;
+    engine::Weak<engine::Text> m_textGetStarCount;
+    engine::Weak<engine::GameObject> m_buttonGiftBox;  // the star gift box
+    engine::Weak<engine::GameObject> m_buttonAdsFree, m_buttonFreeCoin;
+    engine::Weak<engine::RectTransform> m_buttonRandomItem;
+    engine::Weak<engine::Image> m_imageRandomItem;
+    BlockType m_randomBlockType = BlockType::None;
+    std::vector<std::string> m_itemName{"block_h_line", "block_v_line", "block_bomb", "Item_3"};
+    int m_randIndex = 0;
+    bool m_hasNoneTypeBlock = false;
+    bool m_isProcessing = false;  // a screenshot share is under way
+
+    // The world map's looks: header marks, level-button faces and text colours, and the
+    // earned-stars pictures by star count (entry 0 unused).
+    engine::SpriteRef m_levelTopPlay, m_levelTopLock, m_levelLock, m_levelComplete, m_levelNormal;
+    engine::Color m_levelLockTextColor{1, 1, 1, 1}, m_levelCompleteTextColor{1, 1, 1, 1},
+        m_levelNormalTextColor{1, 1, 1, 1};
+    std::vector<engine::SpriteRef> m_spriteStars;
+
+    void SetGiftButton();
+    void OnGetGift();
+    void SetPackageName();
+    void SetTextCoin();
+    void SetTextItemCount();
+    void SetTextStarCount();
+    void OnShare();
+    void OpenTolvaneGame();
+    void OpenFacebookPage();
+    void OpenPrivacyPolicy();
+    void OnShowLeaderboardUI() {}
+    void OnGetRandomItem();
+    void ShowButtonRandomItem(bool isEnable);
+    void OnShowShopForPackage();
+    // The map's free-coin video button: ready, or counting down to its due time.
+    engine::Weak<engine::GameObject> m_textCoinObject, m_textTimerObject;
+    engine::Weak<engine::Text> m_textTimer;
+    std::int64_t m_videoBonusTime = 0;
+    void CheckMainFreeCoin();
+    void StopCheckMainFreeCoin();
+    // The lucky wheel's day check comes with the wheel; until then it answers at once
+    // with the device clock.
+    void CheckMainWheel(std::function<void(bool success, engine::UtcClock::TimePoint now)> done);
+    void StopCheckMainWheel() {}
+    // Opens an address in the desktop browser through the platform layer.
+    void OpenUrl(const std::string& url);
 
     // Per-level move adjustment: entry i belongs to level i + 1.
     std::vector<int> m_moveModifiedList;

@@ -100,22 +100,34 @@ void GameUi::SetLevel(int level) {
     if (m_textLevel) SetTermText(m_textLevel.Get(), "Ui_Level", {std::to_string(level)}, "FONT3");
 }
 
+// A zoom asked for while another runs takes over from it: the camera goes where it was
+// sent last, and every caller's done step still runs, once, in the order asked, when
+// it arrives (a dropped done step left its caller waiting for good).
 void GameUi::MapZoom(engine::Vec3 position, float orthoSize, std::function<void()> done) {
-    if (isZooming) return;
-    isZooming = true;
+    if (done) m_zoomDone.push_back(std::move(done));
     if (m_uiCamera) m_uiCamera->orthographicSize = orthoSize;
     engine::Camera* camera = m_mainCamera.Get();
     if (!camera) {
-        isZooming = false;
-        if (done) done();
+        FinishZoom();
         return;
     }
+    if (isZooming) {
+        engine().tweens().Kill(&camera->transform());
+        engine().tweens().Kill(camera);
+    }
+    isZooming = true;
     engine::DOMove(camera->transform(), position, 0.3f);
     const engine::Weak<GameUi> self(this);
-    engine::OrthoSizeTo(*camera, orthoSize, 0.3f).OnComplete([self, done = std::move(done)] {
-        if (self) self->isZooming = false;
-        if (done) done();
+    engine::OrthoSizeTo(*camera, orthoSize, 0.3f).OnComplete([self] {
+        if (self) self->FinishZoom();
     });
+}
+
+void GameUi::FinishZoom() {
+    isZooming = false;
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(m_zoomDone);
+    for (auto& done : waiting) done();
 }
 
 void GameUi::MapZoomImmediate(engine::Vec3 position, float orthoSize, std::function<void()> done) {
@@ -126,8 +138,9 @@ void GameUi::MapZoomImmediate(engine::Vec3 position, float orthoSize, std::funct
         camera->transform().SetPosition(position);
         camera->orthographicSize = orthoSize;
     }
-    isZooming = false;
-    if (done) done();
+    // A zoom it cut short still hands over its done steps, before this one's.
+    if (done) m_zoomDone.push_back(std::move(done));
+    FinishZoom();
 }
 
 void GameUi::MoveCameraNextMap(engine::Vec3 position, float duration) {

@@ -88,6 +88,10 @@ protected:
 
 private:
     void SelectItem(board::ItemType item);
+    void FinishZoom();
+
+    // The done steps of the zoom under way and of those that took over from it.
+    std::vector<std::function<void()>> m_zoomDone;
 };
 
 class CanvasGame : public GameUi {

@@ -95,17 +95,25 @@ TEST_F(Screens, InGameSettingsWaitForABoosterInUseAndGiveTouchesBack) {
     EXPECT_FALSE(controller->m_popupSettingInGame->activeSelf());
 }
 
-TEST_F(Screens, MapZoomIgnoresASecondZoomWhileRunning) {
+TEST_F(Screens, ASecondMapZoomTakesOverAndEveryDoneRunsOnce) {
     auto* camera = engine.CreateObject("Cam")->AddComponent<engine::Camera>();
     display->m_mainCamera = camera;
-    int first = 0, second = 0;
-    display->MapZoom({1, 2, -10}, 4, [&] { ++first; });
-    display->MapZoom({5, 5, -10}, 9, [&] { ++second; });
+    std::vector<int> done;
+    display->MapZoom({1, 2, -10}, 4, [&] { done.push_back(1); });
+    Seconds(0.1f);
+    display->MapZoom({5, 5, -10}, 9, [&] { done.push_back(2); });
     Seconds(0.5f);
-    EXPECT_EQ(first, 1);
-    EXPECT_EQ(second, 0);
-    EXPECT_FLOAT_EQ(camera->orthographicSize, 4);
+    EXPECT_EQ(done, (std::vector<int>{1, 2}));
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 9);
     EXPECT_FALSE(display->isZooming);
+
+    // An immediate zoom that cuts one short hands its done step over too.
+    display->MapZoom({1, 2, -10}, 4, [&] { done.push_back(3); });
+    display->MapZoomImmediate({0, 0, -10}, 6, [&] { done.push_back(4); });
+    EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4}));
+    Seconds(0.5f);
+    EXPECT_EQ(done.size(), 4u);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 6);
 }
 
 TEST_F(Screens, CoverCallsBackAtItsMidpointAndEnd) {

@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "ui/GameUi.h"
 #include "ui/PopupController.h"
+#include "ui/WorldMap.h"
 
 namespace {
 
@@ -121,8 +122,21 @@ protected:
         }
         return Ended();
     }
+    // The title's Play, then the current level's button on the world map.
     void StartLevelFromMap() {
-        ASSERT_TRUE(TapButton(core::ObjectManager::Instance()->m_canvasMap.Get(), "ButtonPlay"));
+        if (GameObject* title = PopupOf(Popups().m_popupMainImage)) {
+            ASSERT_TRUE(TapButton(title, "ButtonPlay"));
+            Seconds(1.6f);
+        }
+        ui::ScrollViewAdapterLevelTop* map = ui::ScrollViewAdapterLevelTop::Instance();
+        ASSERT_NE(map, nullptr);
+        map->UpdateItems();
+        Seconds(0.8f);  // the current level's group opens
+        ui::LevelCell* cell = nullptr;
+        for (ui::LevelCell* c : e.FindObjectsOfType<ui::LevelCell>())
+            if (c->m_btnIndex == S().s_currentLevel) cell = c;
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(TapButton(cell->gameObject(), "ButtonLevel"));
         ASSERT_TRUE(WaitFor([this] { return PopupOf(Popups().m_popupMissionGoal) != nullptr; }, 10));
     }
 

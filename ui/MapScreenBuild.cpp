@@ -1,0 +1,313 @@
+// The map screen as built from code: the counters bar, the world map, the booster row
+// with the free-coin video, the remote gift box, and the title popup.
+#include <string>
+
+#include "core/Define.h"
+#include "core/HVAutoLoader.h"
+#include "core/ObjectManager.h"
+#include "core/Static.h"
+#include "engine/Engine.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/PixelCanvas.h"
+#include "engine/render/SpriteTable.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/ui/Text.h"
+#include "ui/Look.h"
+#include "ui/MapScreen.h"
+#include "ui/PopupCommon.h"
+#include "ui/PopupController.h"
+#include "ui/Terms.h"
+#include "ui/UiSprites.h"
+#include "ui/WorldMap.h"
+
+namespace ui {
+
+namespace {
+
+using core::ObjectManager;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+namespace palette = look::palette;
+namespace sdf = engine::sdf;
+
+constexpr float kTopBar = 124;
+constexpr float kBottomBar = 164;
+
+void RegisterMapSprites(engine::SpriteTable& t) {
+    if (t.Contains("map_item_bg")) return;
+    t.Define("map_item_bg", 96, 96, [](engine::PixelCanvas& c) {
+        c.Fill(sdf::Circle(c.centre(), 46), engine::Solid(Color{0.08f, 0.06f, 0.18f, 1}));
+        c.Fill(sdf::Circle(c.centre(), 42), engine::Solid(Color{0.26f, 0.22f, 0.48f, 1}));
+    });
+    t.Define("map_item_free", 96, 96, [](engine::PixelCanvas& c) {
+        c.Fill(sdf::Circle(c.centre(), 46), engine::Solid(Color{0.72f, 0.34f, 0.06f, 1}));
+        c.Fill(sdf::Circle(c.centre(), 42), engine::Solid(palette::kGold));
+    });
+    t.Define("map_title_piece", 96, 96, [](engine::PixelCanvas& c) {
+        c.Fill(sdf::Box(c.centre(), {42, 42}, 16), engine::Solid(Color{1, 1, 1, 1}));
+        c.Fill(sdf::Ellipse({40, 30}, {22, 10}), engine::Solid(Color{1, 1, 1, 0.55f}));
+    });
+}
+
+engine::Image* Picture(GameObject* go, const std::string& sprite, Color colour = {1, 1, 1, 1}) {
+    auto* image = go->AddComponent<engine::Image>();
+    image->SetSprite(sprite);
+    image->color = colour;
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
+
+// A round picture button.
+engine::Button* IconButton(engine::Engine& e, GameObject* parent, const std::string& name, const std::string& sprite,
+                           Vec2 anchor, Vec2 at, float size) {
+    GameObject* go = look::Widget(e, name, parent, anchor, at, {size, size});
+    auto* image = go->AddComponent<engine::Image>();
+    image->SetSprite(sprite);
+    image->preserveAspect = true;
+    return go->AddComponent<engine::Button>();
+}
+
+GameObject* Bar(engine::Engine& e, GameObject* parent, const std::string& name, bool top, float height) {
+    GameObject* go = engine::CreateUiObject(e, name, parent);
+    auto* rt = go->GetComponent<engine::RectTransform>();
+    rt->SetAnchors({0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f});
+    rt->SetPivot({0.5f, top ? 1.0f : 0.0f});
+    rt->SetSizeDelta({0, height});
+    rt->SetAnchoredPosition({0, 0});
+    auto* image = go->AddComponent<engine::Image>();
+    image->SetSprite("ui_white");
+    image->color = palette::kHud;
+    return go;
+}
+
+void BuildTopBar(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
+    GameObject* bar = Bar(e, canvas, "TopBar", true, kTopBar);
+    look::ChipParts coins = look::MakeChip(e, bar, "Coins", "ui_coin", {1, 1, 1, 1}, "0", {0, 0.5f}, {130, -4}, {220, 68});
+    root.m_textCoin = coins.count;
+    look::ChipParts stars =
+        look::MakeChip(e, bar, "Stars", "ui_star", palette::kGold, "0/5", {0, 0.5f}, {355, -4}, {190, 68});
+    root.m_textGetStarCount = stars.count;
+
+    engine::Button* gift = IconButton(e, bar, "ButtonStarGiftBox", "ui_gift", {0, 0.5f}, {496, -4}, 76);
+    auto* giftBox = gift->gameObject()->AddComponent<ButtonStarGiftBox>();
+    const engine::Weak<ButtonStarGiftBox> box(giftBox);
+    gift->onClick.AddListener([box] {
+        if (box) box->GetReward();
+    });
+    root.m_buttonGiftBox = gift->gameObject();
+
+    const engine::Weak<ObjectManager> r(&root);
+    look::ButtonParts share =
+        look::MakeButton(e, bar, "ButtonShare", Term("Ui_Share"), look::ButtonStyle::Secondary, {1, 0.5f}, {-150, -4}, {120, 68});
+    share.button->onClick.AddListener([r] {
+        if (r) r->OnShare();
+    });
+    engine::Button* settings = IconButton(e, bar, "ButtonSetting", "ui_gear", {1, 0.5f}, {-48, -4}, 68);
+    settings->onClick.AddListener([] {
+        PlayClick();
+        if (PopupController* c = PopupController::Instance(); c && c->m_popupSetting) c->m_popupSetting->SetActive(true);
+    });
+}
+
+void BuildBottomBar(engine::Engine& e, ObjectManager& root, CanvasMapUi& mapUi, GameObject* canvas) {
+    GameObject* bar = Bar(e, canvas, "BottomBar", false, kBottomBar);
+
+    look::ButtonParts freeCoin = look::MakeButton(e, bar, "ButtonFreeCoin", Term("Ui_FreeCoins"),
+                                                  look::ButtonStyle::Video, {0, 0.5f}, {98, 4}, {164, 116});
+    root.m_buttonFreeCoin = freeCoin.root;
+    mapUi.m_buttonFreeCoin = freeCoin.button;
+    root.m_textCoinObject = freeCoin.label->gameObject();
+    GameObject* timer = look::Fill(e, "Timer", freeCoin.face->gameObject(), 8);
+    root.m_textTimer = look::Label(e, timer, "0:00:00", look::Type::Body, palette::kTextLight);
+    root.m_textTimerObject = timer;
+    timer->SetActive(false);
+    const engine::Weak<CanvasMapUi> ui(&mapUi);
+    freeCoin.button->onClick.AddListener([ui] {
+        if (ui) ui->GetFreeCoin();
+    });
+
+    engine::Weak<engine::Text>* texts[5] = {&root.m_textItem1Count, &root.m_textItem2Count, &root.m_textItem3Count,
+                                           &root.m_textItem4Count, &root.m_textItem5Count};
+    engine::Weak<engine::Image>* backs[5] = {&root.m_imageItem1Bg, &root.m_imageItem2Bg, &root.m_imageItem3Bg,
+                                            &root.m_imageItem4Bg, &root.m_imageItem5Bg};
+    engine::Weak<GameObject>* glows[5] = {&root.m_particleItem1, &root.m_particleItem2, &root.m_particleItem3,
+                                         &root.m_particleItem4, &root.m_particleItem5};
+    for (int i = 0; i < 5; ++i) {
+        const std::string n = std::to_string(i + 1);
+        GameObject* slot = look::Widget(e, "Item" + n, bar, {0, 0.5f}, {236.0f + 104.0f * i, 8}, {96, 96});
+        *backs[i] = Picture(slot, "map_item_bg");
+        GameObject* glow = look::Widget(e, "Glow", slot, {0.5f, 0.5f}, {0, 0}, {108, 108});
+        Picture(glow, "map_level_shine");
+        glow->SetActive(false);
+        *glows[i] = glow;
+        Picture(look::Widget(e, "Icon", slot, {0.5f, 0.5f}, {0, 4}, {70, 70}), "Item_" + n);
+        GameObject* badge = look::Widget(e, "Count", slot, {0.5f, 0}, {0, -6}, {70, 38});
+        look::Box(badge, palette::kPrimary)->raycastTarget = false;
+        *texts[i] = look::Label(e, badge, "0", look::Type::Caption, palette::kTextLight);
+    }
+}
+
+void BuildGiftBox(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
+    GameObject* gift = look::Widget(e, "GiftBox", canvas, {1, 1}, {-74, -kTopBar - 80}, {112, 136});
+    look::Box(gift, palette::kChip);
+    auto* button = gift->AddComponent<engine::Button>();
+    Picture(look::Widget(e, "Icon", gift, {0.5f, 1}, {0, -48}, {84, 84}), "ui_gift");
+    GameObject* label = look::Widget(e, "Coin", gift, {0.5f, 0}, {0, 24}, {104, 40});
+    root.m_textGiftBoxCoin = look::Label(e, label, "+0", look::Type::Body, palette::kGold);
+    const engine::Weak<ObjectManager> r(&root);
+    button->onClick.AddListener([r] {
+        if (r) r->OnGetGift();
+    });
+    gift->SetActive(false);
+    root.m_giftBox = gift;
+}
+
+void BuildWorldMap(engine::Engine& e, GameObject* canvas) {
+    GameObject* list = look::Fill(e, "WorldMap", canvas);
+    auto* rt = list->GetComponent<engine::RectTransform>();
+    rt->SetOffsetMin({0, kBottomBar});
+    rt->SetOffsetMax({0, -kTopBar});
+    // Catches drags and wheel turns between the rows.
+    auto* catcher = list->AddComponent<engine::Image>();
+    catcher->SetSprite("ui_white");
+    catcher->color = {0, 0, 0, 0};
+    auto* scroll = list->AddComponent<engine::ScrollList>();
+    scroll->spacing = 0;
+    auto* adapter = list->AddComponent<ScrollViewAdapterLevelTop>();
+    adapter->adapterParams.scrollView = scroll;
+    adapter->m_paddingTop = 16;
+    adapter->m_paddingBottom = 24;
+}
+
+void BuildPopupMain(GameObject& root) {
+    engine::Engine& e = root.engine();
+    if (!root.GetComponent<engine::RectTransform>()) root.AddComponent<engine::RectTransform>();
+    auto* popup = root.AddComponent<PopupMain>();
+    root.AddComponent<engine::CanvasGroup>();
+    look::MakeBackdrop(&root, Color{0.12f, 0.16f, 0.36f, 1});
+    // A scatter of pieces in the board's colours behind the title.
+    const Color colours[] = {{0.95f, 0.30f, 0.30f, 1}, {1.0f, 0.75f, 0.20f, 1}, {0.30f, 0.78f, 0.38f, 1},
+                             {0.30f, 0.58f, 1.0f, 1},  {0.70f, 0.40f, 0.92f, 1}, {1.0f, 0.55f, 0.20f, 1}};
+    const Vec2 spots[] = {{-250, 430}, {-120, 500}, {40, 470}, {190, 520}, {280, 400}, {-290, 250},
+                          {300, 230},  {-250, -330}, {-110, -400}, {60, -370}, {220, -410}, {300, -300}};
+    int i = 0;
+    for (Vec2 at : spots) {
+        GameObject* piece = look::Widget(e, "Piece", &root, {0.5f, 0.5f}, at, {86, 86});
+        Picture(piece, "map_title_piece", colours[i++ % 6]);
+        piece->transform().SetLocalEulerAngles({0, 0, static_cast<float>((i * 17) % 30) - 15.0f});
+    }
+    GameObject* title = look::Widget(e, "Title", &root, {0.5f, 0.5f}, {0, 230}, {660, 150});
+    engine::Text* titleText = look::Label(e, title, core::Define::GameTitle, look::Type::Display, palette::kGold);
+    titleText->SetFontSize(110);
+    GameObject* tagline = look::Widget(e, "Tagline", &root, {0.5f, 0.5f}, {0, 120}, {620, 60});
+    look::Label(e, tagline, Term("Ui_TitleTagline"), look::Type::Body, palette::kTextLight);
+    look::ButtonParts play =
+        look::MakeButton(e, &root, "ButtonPlay", Term("Ui_Play"), look::ButtonStyle::Primary, {0.5f, 0.5f}, {0, -120}, {380, 130});
+    popup->m_playButton = play.button;
+
+    // The terms note: English-language players see where the terms are.
+    GameObject* note = look::Widget(e, "ByProceeding", &root, {0.5f, 0}, {0, 110}, {660, 120});
+    auto* terms = note->AddComponent<ByProceeding>();
+    terms->TermsOfService = core::Define::TermsOfService;
+    terms->PrivacyPolicy = core::Define::PrivacyPolicy;
+    GameObject* line = look::Widget(e, "Text", note, {0.5f, 1}, {0, -22}, {660, 40});
+    look::Label(e, line, Term("Ui_ByProceeding"), look::Type::Caption, palette::kTextLight);
+    const engine::Weak<ByProceeding> t(terms);
+    look::ButtonParts tos = look::MakeButton(e, note, "ButtonTerms", Term("Ui_TermsOfService"),
+                                             look::ButtonStyle::Secondary, {0.5f, 0}, {-160, 34}, {290, 60});
+    tos.button->onClick.AddListener([t] {
+        if (t) t->OnClickTermsOfService();
+    });
+    look::ButtonParts privacy = look::MakeButton(e, note, "ButtonPrivacy", Term("Ui_PrivacyPolicy"),
+                                                 look::ButtonStyle::Secondary, {0.5f, 0}, {160, 34}, {290, 60});
+    privacy.button->onClick.AddListener([] {
+        if (ObjectManager* r = ObjectManager::Instance()) r->OpenPrivacyPolicy();
+    });
+}
+
+GameObject* MakeHolder(engine::Engine& e, GameObject* parent, const std::string& name, const std::string& templateName) {
+    const engine::Template* t = e.FindTemplate(templateName);
+    if (!t || !parent) return nullptr;
+    GameObject* go = engine::CreateUiObject(e, name, parent);
+    go->GetComponent<engine::RectTransform>()->Stretch();
+    go->SetActive(false);
+    go->AddComponent<core::HVAutoLoader>()->prefabForLoad = *t;
+    return go;
+}
+
+}  // namespace
+
+void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMap, GameObject* canvasPopup) {
+    if (!canvasMap) return;
+    engine::SpriteTable& sprites = engine::Graphics::Of(e).sprites();
+    RegisterUiSprites(sprites);
+    RegisterMapSprites(sprites);
+    RegisterWorldMapTemplates(e);
+    if (!e.FindTemplate(PopupMain::kTemplate)) e.RegisterTemplate(engine::Template{PopupMain::kTemplate, BuildPopupMain});
+
+    root.m_levelTopPlay = sprites.Find("map_top_play");
+    root.m_levelTopLock = sprites.Find("map_top_lock");
+    root.m_levelLock = sprites.Find("map_level_lock");
+    root.m_levelComplete = sprites.Find("map_level_complete");
+    root.m_levelNormal = sprites.Find("map_level_normal");
+    root.m_levelLockTextColor = Color{0.86f, 0.86f, 0.90f, 1};
+    root.m_levelCompleteTextColor = Color{1, 1, 1, 1};
+    root.m_levelNormalTextColor = Color{0.45f, 0.20f, 0.02f, 1};
+    root.m_spriteStars = {nullptr, sprites.Find("map_stars_1"), sprites.Find("map_stars_2"), sprites.Find("map_stars_3")};
+    root.m_spriteItemBg1 = sprites.Find("map_item_bg");
+    root.m_spriteItemBg2 = sprites.Find("map_item_free");
+
+    auto* mapUi = canvasMap->AddComponent<CanvasMapUi>();
+    canvasMap->AddComponent<CanvasLevel>();
+    BuildWorldMap(e, canvasMap);
+    BuildTopBar(e, root, canvasMap);
+    BuildBottomBar(e, root, *mapUi, canvasMap);
+    BuildGiftBox(e, root, canvasMap);
+
+    if (PopupController* popups = canvasPopup ? canvasPopup->GetComponentInChildren<PopupController>(true) : nullptr) {
+        if (!popups->m_popupMainImage)
+            popups->m_popupMainImage = MakeHolder(e, popups->gameObject(), "PopupMainImage", PopupMain::kTemplate);
+        const engine::Weak<ObjectManager> r(&root);
+        RootCalls& calls = popups->m_link.root;
+        if (!calls.life.Alive()) calls.life = root.Life();
+        if (!calls.openPrivacyPolicy)
+            calls.openPrivacyPolicy = [r] {
+                if (r) r->OpenPrivacyPolicy();
+            };
+        if (!calls.openUrl)
+            calls.openUrl = [r](const std::string& url) {
+                if (r) r->OpenUrl(url);
+            };
+        if (!calls.showButtonRandomItem)
+            calls.showButtonRandomItem = [r](bool show) {
+                if (r) r->ShowButtonRandomItem(show);
+            };
+        if (!calls.hasNoneTypeBlock)
+            calls.hasNoneTypeBlock = [r] { return r && r->m_hasNoneTypeBlock; };
+    }
+
+    // The counters follow the stored state whenever it loads or saves.
+    core::Static& st = *core::Static::Instance();
+    core::SceneRootLink link = st.SceneRoot();
+    const engine::Weak<ObjectManager> r(&root);
+    link.setTextCoin = [r] {
+        if (r) r->SetTextCoin();
+    };
+    link.setTextStarCount = [r] {
+        if (r) r->SetTextStarCount();
+    };
+    // The board display keeps its own booster counters; both follow.
+    link.setTextItemCount = [r, display = std::move(link.setTextItemCount)] {
+        if (display) display();
+        if (r) r->SetTextItemCount();
+    };
+    st.SetSceneRoot(std::move(link));
+}
+
+}  // namespace ui
