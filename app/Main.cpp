@@ -21,6 +21,7 @@
 #include "engine/Audio.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
+#include "engine/LaunchLinks.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/StoreStandIn.h"
@@ -50,6 +51,7 @@ struct Options {
     std::vector<Tap> taps;
     std::string adsScript;    // answers of the local advertisement network
     std::string storeScript;  // answers of the local store
+    std::string link;         // the launch link
     ui::PreviewOptions preview;
     std::string level;  // the level the "Level" scene plays
 };
@@ -138,6 +140,7 @@ public:
 
     // The scripts given on the command line replace those of the data folder.
     bool InstallScripts() {
+        if (!m_opt.link.empty()) engine::LaunchLinksOf(*m_engine).SetLaunchLink(m_opt.link);
         if (!m_opt.adsScript.empty()) {
             auto script = engine::AdScript::Load(m_opt.adsScript);
             if (!script) {
@@ -305,6 +308,7 @@ int main(int argc, char** argv) {
     app.add_option("--ads-script", opt.adsScript, "JSON answers of the local advertisement network")
         ->check(CLI::ExistingFile);
     app.add_option("--store-script", opt.storeScript, "JSON answers of the local store")->check(CLI::ExistingFile);
+    app.add_option("--link", opt.link, "The link the game is opened with (a query ?showPopup=shop or ?doEvent=playLevel)");
     app.add_option("--tap", taps, "Tap the logical screen point X,Y (720 by 1280) before frame N: X,Y[@N]");
     std::string popupNames;
     for (const std::string& n : ui::PreviewPopups()) popupNames += (popupNames.empty() ? "" : ", ") + n;

@@ -50,7 +50,9 @@ HitOutcome DecideHit(const HitFacts& f) {
     const specials::BlockObstacle* L = f.layer;
     if (f.isBreaking && !TakesRepeatHit(L, f.hasBox, f.boxIsBook)) return HitOutcome::Ignored;
     if (f.kind == BlockType::Star && f.checkStar && !L) return HitOutcome::Spared;
-    if (f.kind == BlockType::Escape && !L) return HitOutcome::Spared;
+    // An escape piece that may leave anywhere leaves when it is hit: spared, its goal
+    // could never be reached.
+    if (f.kind == BlockType::Escape && !L && !f.escapeAnywhere) return HitOutcome::Spared;
     if (!f.itemHit && L && L->m_isBreakable) {
         if (f.hasBox && f.boxHolds && !f.boxHolds(f.hitColour)) return HitOutcome::Spared;
         if (L->m_blockIndex >= 0 && L->m_blockIndex != f.hitColour) return HitOutcome::Spared;
@@ -224,6 +226,7 @@ HitOutcome Block::DeleteBlock(int blockIndex, float delay, bool checkStar, GameO
     facts.hitColour = blockIndex;
     facts.hasBox = box != nullptr;
     facts.boxIsBook = box && box->m_isBook;
+    facts.escapeAnywhere = m_isEscapeAnyWhere;
     if (box) facts.boxHolds = [box](int colour) { return box->IsExistColorIndex(colour); };
 
     if (m_isBreaking && !TakesRepeatHit(facts.layer, facts.hasBox, facts.boxIsBook)) return HitOutcome::Ignored;
@@ -308,6 +311,11 @@ void Block::ApplyHit(int blockIndex, GameObject* particleParent, const Action& d
     if (checkMission) {
         checkMission(m_blockIndex);
         if (!life.Alive()) return;
+        // The cover goes with its piece: a goal on covers counts it, or it could never be met.
+        if (m_obstacle.m_isInit && m_obstacle.m_isChangeBlock) {
+            checkMission(m_obstacle.m_obstacleId);
+            if (!life.Alive()) return;
+        }
     }
     Weak<Block> self = this;
     BreakBlock(particleParent, itemTween, [self, done] {

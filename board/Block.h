@@ -234,6 +234,7 @@ struct HitFacts {
     bool hasBox = false;
     bool boxIsBook = false;
     std::function<bool(int)> boxHolds;
+    bool escapeAnywhere = false;  // an escape piece that leaves wherever it is hit
 };
 HitOutcome DecideHit(const HitFacts& facts);
 // Whether a piece already breaking takes another hit: only a big block, unless its

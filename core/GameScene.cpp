@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/OnlineServices.h"
 #include "ui/CanvasSwitch.h"
 #include "ui/GameScreens.h"
 #include "ui/Look.h"
@@ -131,6 +132,7 @@ void BuildGameScene(engine::Engine& e) {
     GameObject* canvasPopup = MakeCanvas(e, "CanvasPopup", kPopupOrder, scene);
     ui::AddScreensToGameScene(e, *root, board, canvasGame, canvasPopup);
     ui::BuildMapScreen(e, *root, canvasMap, canvasPopup);
+    services::AddOnlineServices(e, *root, board, canvasPopup);
 
     GameObject* indicatorCanvas = MakeCanvas(e, "CanvasIndicator", kIndicatorOrder, scene);
     GameObject* indicator = FullScreenImage(e, "Indicator", indicatorCanvas, {0, 0, 0, 0.45f});

@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "services/ServiceEvents.h"
 #include "ui/CanvasSwitch.h"
 
 namespace core {
@@ -97,7 +98,7 @@ void ObjectManager::Start() {
             if (engine::SpriteRef s = sprites.Find(name)) m_dictSprites.emplace(name, std::move(s));
 
     SetUpRewardButtons();
-    engine::Log::Info("analytics: Scene {Game: Game}");
+    services::LogServiceEvent({services::ServiceEvent::Channel::Analytics, "Scene", {{"Game", "Game"}}, {}});
 
     LoadMoveAdjustments();
     if (board::PuzzleManager* board = board::PuzzleManager::Instance()) {

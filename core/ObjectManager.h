@@ -87,6 +87,12 @@ public:
                  engine::ClipRef audioGetCoin, std::function<void(bool success, bool isNoAds)> callback);
     void BuyItem(engine::GameObject* sender);
 
+    // The one analytics operation: the event `catagory` with the text parameter
+    // (actionName, label), or with no parameter when both are empty. `value` is not
+    // sent (services/ObjectManager_Analytics.cpp).
+    void AnalyticsLogEvent(const std::string& catagory, const std::string& actionName, const std::string& label,
+                           std::int64_t value = 0);
+
     // ---- the map screen's counters, buttons and services (ui/ObjectManager_Map.cpp)
     engine::Weak<engine::GameObject> m_giftBox;  // the remote gift box
     engine::Weak<engine::Text> m_textGiftBoxCoin;

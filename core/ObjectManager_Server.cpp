@@ -63,7 +63,7 @@ void ObjectManager::SendFirstBuyItem(int level, const std::string& product_id, c
     store.SetInt(kBuyProductCountKey, 1);
     // Saved now: otherwise a restart before the next save sends the log again.
     if (auto saved = store.Save(); !saved) engine::Log::Warning("BuyProductCount not saved: ", saved.error());
-    engine::Log::Info("analytics: Purchase {FirstBuy: ", LevelName(level), "}");
+    AnalyticsLogEvent("Purchase", "FirstBuy", LevelName(level));
 }
 
 void ObjectManager::SendMessageJandi(const std::string& product) {

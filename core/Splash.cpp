@@ -25,6 +25,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/AdsManager.h"
+#include "services/NotificationManager.h"
+#include "services/ServiceEvents.h"
 #include "services/StoreManager.h"
 #include "ui/Look.h"
 
@@ -82,6 +84,7 @@ engine::Routine Splash::StartStep() {
     Step("advertising manager and games-service link created");
     co_await engine::WaitFrame();
 
+    services::NotificationManager::Instance()->Touch();
     Step("notification manager created");
     co_await engine::WaitFrame();
 
@@ -104,6 +107,7 @@ engine::Routine Splash::StartStep() {
     if (chosen != language.CurrentLanguage()) language.SetCurrentLanguage(chosen);
     Step("language " + chosen);
 
+    services::LogServiceEvent({services::ServiceEvent::Channel::Analytics, "Scene", {{"Splash", "Splash"}}, {}});
     Step("analytics collection on; event Scene {Splash: Splash}");
 
     engine::KeyValueStore& store = engine().store();

@@ -95,7 +95,7 @@ bool AdsManager::ConsentGiven() const {
 void AdsManager::SetConsent(bool given) { Network().SetConsent(given); }
 
 void AdsManager::Raise(Channel channel, std::string name, std::vector<std::pair<std::string, std::string>> params) {
-    if (m_events) m_events(ServiceEvent{channel, std::move(name), std::move(params)});
+    if (m_events) m_events(ServiceEvent{channel, std::move(name), std::move(params), {}});
 }
 
 void AdsManager::PauseMusic() {
@@ -522,13 +522,16 @@ void AdsManager::OnRewardedFailedToDisplay(const std::string& unit, int code) {
 
 void AdsManager::OnAdRevenuePaid(const std::string& unit, const engine::AdImpression& impression) {
     Post([this, unit, impression] {
-        Raise(Channel::Analytics, "ad_impression",
-              {{"ad_platform", kPlatformName},
-               {"ad_source", impression.networkName},
-               {"ad_unit_name", unit},
-               {"ad_format", impression.format},
-               {"value", std::to_string(impression.revenue)},
-               {"currency", "USD"}});
+        ServiceEvent event{Channel::Analytics,
+                           "ad_impression",
+                           {{"ad_platform", kPlatformName},
+                            {"ad_source", impression.networkName},
+                            {"ad_unit_name", unit},
+                            {"ad_format", impression.format},
+                            {"value", std::to_string(impression.revenue)},
+                            {"currency", "USD"}},
+                           {"value"}};
+        if (m_events) m_events(event);
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The events the advertising and store services raise for the analytics and the
-// attribution services. They leave through one sink, so the analytics can be plugged
-// in where they are built and tests can read what was raised.
+// The events the game raises for the analytics and the attribution services. They
+// leave through one sink, so tests can read what was raised; the default sink writes
+// them to the platform's analytics log (engine/Analytics.h) of the running engine.
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,11 +14,14 @@ struct ServiceEvent {
     Channel channel = Channel::Analytics;
     std::string name;
     std::vector<std::pair<std::string, std::string>> params;  // in the order sent
+    // Analytics parameters whose value is sent as a number (the rest are texts).
+    std::vector<std::string> numeric;
 };
 
 using ServiceEventSink = std::function<void(const ServiceEvent&)>;
 
-// Writes the event to the log (Info); the sink a service has until one is set.
+// Writes the event to the log (Info) and to the analytics log of the current engine;
+// the sink a service has until one is set.
 void LogServiceEvent(const ServiceEvent& event);
 
 }  // namespace services

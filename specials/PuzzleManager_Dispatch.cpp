@@ -195,6 +195,10 @@ void PuzzleManager::ItemBreakMission(Vec2 pos, int id) {
     const Vec3 cell{pos.x, pos.y, 0};
     CheckMissionCount(0, id, cell, 1, "");
     Block* block = BlockAt(pos);
+    // A colour-changing cover counted beside its piece: the piece's own count has done
+    // the cell's other steps already.
+    if (block && block->m_obstacle.m_isInit && block->m_obstacle.m_isChangeBlock && id == block->m_obstacle.m_obstacleId)
+        return;
     Tile* tile = TileAt(pos);
     if (block && tile && block->IsObstacleZeroHp()) {
         Weak<PuzzleManager> self = this;

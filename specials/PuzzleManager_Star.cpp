@@ -219,9 +219,13 @@ void PuzzleManager::StarTrail(Vec2 from, Vec2 to, float life, int colour) {
 void PuzzleManager::StarConversionDone(const Weak<Block>& weakTarget, bool reverse) {
     Block* b = weakTarget.Get();
     if (!b) return;
-    b->m_isItemBreak = true;
-    b->m_isStarBreak = true;
-    b->m_isMoving = true;
+    // Marked moving, the piece waits for its own fire to take it off the board. A fire
+    // its cover spared left nothing to wait for: marked, the turn would never rest.
+    if (b->m_isBreaking) {
+        b->m_isItemBreak = true;
+        b->m_isStarBreak = true;
+        b->m_isMoving = true;
+    }
     int rate = 1;
     if (b->m_blockType == BlockType::Bomb)
         rate = 10;

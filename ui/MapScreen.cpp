@@ -19,11 +19,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Fades.h"
 #include "services/AdsStoreLink.h"
+#include "services/ProcessDeepLinkManager.h"
 #include "services/ServiceEvents.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupCheckInBonus.h"
 #include "ui/PopupController.h"
 #include "ui/RewardVideo.h"
+#include "ui/ShopPopups.h"
 
 namespace ui {
 
@@ -104,7 +106,7 @@ void CanvasMapUi::RecordDayOneReturn() {
     const std::int64_t mark = GameData::ParseTime(data.DayCheckerTime());
     if (now < mark || now > mark + 86400) return;
     if (count == 1) {
-        services::LogServiceEvent({services::ServiceEvent::Channel::Attribution, "af_day1", {{"user", "day1"}}});
+        services::LogServiceEvent({services::ServiceEvent::Channel::Attribution, "af_day1", {{"user", "day1"}}, {}});
         store.SetInt(kAppOpenCountKey, 2);
         if (auto saved = store.Save(); !saved) engine::Log::Warning("AppOpenCount: ", saved.error());
     } else if (count == 0) {
@@ -168,10 +170,14 @@ void CanvasMapUi::OnPlay() {
         r->CheckMainWheel([self](bool success, TimePoint now) {
             if (core::Indicator* busy = core::Indicator::Instance()) busy->Hide();
             if (!self) return;
-            // Launch links come with their own feature: none is pending, so the chain
-            // goes on at once.
             self->Step("deep links");
-            self->OnShowFirstPopup(success, now);
+            services::ProcessDeepLinkManager::Instance()->Init([self, success, now](bool goOn) {
+                if (!self) return;
+                if (goOn)
+                    self->OnShowFirstPopup(success, now);
+                else
+                    self->Step("end: a link started a level");
+            });
         });
     };
     PopupController* popups = Popups();
@@ -298,9 +304,10 @@ void CanvasMapUi::ShowPopupNoAdsEvent(TimePoint now, std::function<void()> callb
         return;
     }
     Step("no-ads sale");
-    popups->m_popupNoAds->SetActive(true);
-    // The sale popup, with its countdown and close callback, comes with the shop.
-    (void)callback;
+    if (auto* sale = PopupController::Open<PopupNoAds>(popups->m_popupNoAds)) {
+        sale->SetRemainTime(*end - Static::NowTime(now));
+        sale->SetCloseCallback(std::move(callback));
+    }
 }
 
 void CanvasMapUi::ShowPopupPackageEvent(TimePoint now, bool ignoreTime, std::function<void(bool isBought)> callback) {
@@ -323,8 +330,10 @@ void CanvasMapUi::ShowPopupPackageEvent(TimePoint now, bool ignoreTime, std::fun
         return;
     }
     Step("package sale");
-    popups->m_popupEventPackage->SetActive(true);
-    (void)callback;
+    if (auto* sale = PopupController::Open<PopupEventPackage>(popups->m_popupEventPackage)) {
+        sale->SetRemainTime(*end - Static::NowTime(now));
+        sale->SetCloseCallback(std::move(callback));
+    }
 }
 
 // ---- map buttons ----------------------------------------------------------------------

@@ -119,8 +119,9 @@ TEST_F(BoardShowcaseTest, HitDecisionOfEveryKind) {
                 b->m_isItemBreak = item;
                 const HitOutcome got = b->DeleteBlock(item ? -1 : other, 0, false, nullptr, {}, {}, nullptr, {});
                 if (!L.m_isInit) {
-                    // Plain, special and escape pieces: only an escape piece is spared.
-                    EXPECT_EQ(got, b->m_blockType == BlockType::Escape ? S : H);
+                    // Plain, special and escape pieces: only an escape piece that must
+                    // reach a goal is spared; one that leaves anywhere leaves when hit.
+                    EXPECT_EQ(got, b->m_blockType == BlockType::Escape && !b->m_isEscapeAnyWhere ? S : H);
                     return;
                 }
                 seen.insert(L.m_obstacleId);

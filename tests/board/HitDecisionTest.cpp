@@ -72,6 +72,14 @@ TEST_F(HitDecisionTest, Table) {
         {"rainbow in a group clear", kind(BlockType::Star), 3, false, true, S, 0, false, 0, {}},
         {"rainbow hit otherwise", kind(BlockType::Star), 3, false, false, H, 1, false, 0, {3}},
         {"escape piece", kind(BlockType::Escape), 3, true, false, S, 0, false, 0, {}},
+        {"escape-anywhere piece leaves when hit",
+         [](HitDecisionTest& t) {
+             Block* b = t.Piece(4, 4, 441);
+             b->m_blockType = BlockType::Escape;
+             b->m_isEscapeAnyWhere = true;
+             return b;
+         },
+         -1, true, false, H, 1, false, 0, {441}},
         {"ice cover 2", with(400, 2), 2, false, false, H, 0, true, 1, {}},
         {"ice cover 1: the cover goes, the piece stays", with(400, 1), 2, false, false, H, 0, false, 0, {400}},
         {"crate 1: the piece breaks", with(401, 1), 2, false, false, H, 1, true, 0, {401}},
@@ -90,7 +98,8 @@ TEST_F(HitDecisionTest, Table) {
         {"openable box opens", with(404, 2), 2, false, false, H, 0, true, 1, {}},
         {"key bag", with(406, 2), 2, false, false, H, 0, true, 1, {}},
         {"closed crown box", with(405, 1), 2, true, false, S, 0, true, 1, {}},
-        {"colour-changing cover: breaks as a plain piece", with(412, 1, 4), 4, false, false, H, 1, true, 1, {4}},
+        {"colour-changing cover: breaks as a plain piece, the cover counted", with(412, 1, 4), 4, false, false, H, 1, true, 1,
+         {4, 412}},
         {"colour block 3", with(408, 3), 5, false, false, H, 0, true, 2, {}},
     };
     for (const Row& row : rows) {
