@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "services/ShopItem.h"
 #include "tests/services/OnlineFixture.h"
+#include "ui/PopupCheckInBonus.h"
 #include "ui/GameUi.h"
 #include "ui/MapScreen.h"
 
@@ -100,6 +101,11 @@ TEST_F(SessionTest, APlaySessionWritesTheTableEventsInOrder) {
     ASSERT_NE(title, nullptr);
     title->m_playButton->Click();
     Seconds(3);
+    // A new player's first day opens the check-in: closed before the level.
+    if (auto* checkIn = ui::PopupController::Shown<ui::PopupCheckInBonus>(Popups().m_popupCheckInBonus)) {
+        checkIn->OnClose();
+        Seconds(1);
+    }
 
     S().s_currentLevel = 1;
     ASSERT_TRUE(core::PlayCurrentLevel(Root()));

@@ -14,6 +14,7 @@
 #include "services/ShopItem.h"
 #include "services/StoreManager.h"
 #include "tests/services/OnlineFixture.h"
+#include "ui/PopupCheckInBonus.h"
 #include "ui/MapScreen.h"
 #include "ui/ShopPopups.h"
 
@@ -149,6 +150,11 @@ TEST_F(ShopChainTest, TheMapOpensThePackageSaleWithItsCountdown) {
     ASSERT_NE(title, nullptr);
     title->m_playButton->Click();
     Seconds(3);
+    // A new player's first day: the check-in comes first; closing it goes on to the sale.
+    if (auto* checkIn = ui::PopupController::Shown<ui::PopupCheckInBonus>(Popups().m_popupCheckInBonus)) {
+        checkIn->OnClose();
+        Seconds(1);
+    }
     auto* sale = ui::PopupController::Shown<ui::PopupEventPackage>(Popups().m_popupEventPackage);
     ASSERT_NE(sale, nullptr);
     EXPECT_GT(sale->m_remainTime, 0);
