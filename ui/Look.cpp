@@ -266,4 +266,20 @@ PanelParts MakePanel(engine::Engine& e, GameObject* root, const PanelSpec& spec)
     return parts;
 }
 
+engine::Text* Line(engine::Engine& e, engine::GameObject* parent, const std::string& text, Type type,
+                   engine::Vec2 at, engine::Vec2 size, engine::Color color) {
+    engine::GameObject* go = Widget(e, "Text", parent, {0.5f, 1}, at, size);
+    return Label(e, go, text, type, color);
+}
+
+engine::Image* Icon(engine::Engine& e, engine::GameObject* parent, const std::string& sprite, engine::Vec2 anchor,
+                    engine::Vec2 at, float size) {
+    engine::GameObject* go = Widget(e, sprite, parent, anchor, at, {size, size});
+    auto* image = go->AddComponent<engine::Image>();
+    image->SetSprite(sprite);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
+
 }  // namespace ui::look

@@ -81,6 +81,12 @@ engine::Text* Label(engine::Engine& e, engine::GameObject* parent, const std::st
                     engine::Alignment alignment = engine::Alignment::MiddleCenter);
 // Sets a label's text; the fitting follows.
 void SetLabel(engine::Text* label, const std::string& text);
+// A label in a box of its own, hung from the parent's top centre `at` pixels away.
+engine::Text* Line(engine::Engine& e, engine::GameObject* parent, const std::string& text, Type type,
+                   engine::Vec2 at, engine::Vec2 size, engine::Color color = palette::kTextDark);
+// A square picture by sprite name that keeps its proportions and takes no touches.
+engine::Image* Icon(engine::Engine& e, engine::GameObject* parent, const std::string& sprite, engine::Vec2 anchor,
+                    engine::Vec2 at, float size);
 
 enum class ButtonStyle { Primary, Secondary, Danger, Video };
 engine::Color ButtonColor(ButtonStyle style);

@@ -377,21 +377,8 @@ void CompleteStar::PlayRating3() { PlayStar(m_audioStarRating3); }
 
 namespace {
 
-engine::Text* Line(engine::Engine& e, engine::GameObject* parent, const std::string& text, look::Type type,
-                   engine::Vec2 at, engine::Vec2 size, engine::Color color = look::palette::kTextDark) {
-    engine::GameObject* go = look::Widget(e, "Text", parent, {0.5f, 1}, at, size);
-    return look::Label(e, go, text, type, color);
-}
-
-engine::Image* Icon(engine::Engine& e, engine::GameObject* parent, const std::string& sprite, engine::Vec2 anchor,
-                    engine::Vec2 at, float size) {
-    engine::GameObject* go = look::Widget(e, sprite, parent, anchor, at, {size, size});
-    auto* image = go->AddComponent<engine::Image>();
-    image->SetSprite(sprite);
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    return image;
-}
+using look::Icon;
+using look::Line;
 
 std::shared_ptr<engine::AnimatorController> StarClips() {
     std::vector<engine::AnimationClip> clips;
