@@ -68,6 +68,9 @@ public:
     int m_tolvaneCoinCount = 100;
     engine::Weak<engine::GameObject> m_tolvaneCoin;
     engine::Weak<engine::Text> m_textTolvaneCoin;
+    // The maker's other games: banner pictures and, same index, the link each opens.
+    std::vector<engine::SpriteRef> m_banners;
+    std::vector<std::string> m_bannerUrlAND;
     engine::Weak<engine::GameObject> m_buttonNoAds;
     engine::SpriteRef m_spriteNoAds_ch;
 

@@ -20,4 +20,18 @@ void AttributionManager::didReceiveConversionDataWithError(const std::string& te
 void AttributionManager::onAppOpenAttribution(const std::string& text) { Write("app open", text); }
 void AttributionManager::onAppOpenAttributionFailure(const std::string& text) { Write("app open failure", text); }
 
+ServiceEvent AttributionManager::PurchaseEvent(const std::string& productId, bool subscription, const std::string& price,
+                                               const std::string& currency) {
+    ServiceEvent event;
+    event.channel = ServiceEvent::Channel::Attribution;
+    if (subscription) {
+        event.name = "af_subscribe";
+        event.params = {{"af_revenue", price}, {"af_currency", currency}, {"af_content_id", productId}, {"renewal", "true"}};
+    } else {
+        event.name = "af_purchase";
+        event.params = {{"af_content_id", productId}, {"af_currency", currency}, {"af_quantity", "1"}, {"af_revenue", price}};
+    }
+    return event;
+}
+
 }  // namespace services

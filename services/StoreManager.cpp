@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "services/AdsManager.h"
 #include "services/AdsScreen.h"
+#include "services/AttributionManager.h"
 
 namespace services {
 
@@ -170,8 +171,16 @@ void StoreManager::ProcessPurchase(const engine::StorePurchase& purchase) {
 void StoreManager::CompletePurchase() {
     if (!purchasedProduct) return;
     const engine::StorePurchase purchase = *purchasedProduct;
-    // Attribution events of a purchase are sent only by the phone builds.
     core::ObjectManager* root = core::ObjectManager::Instance();
+    if (performMode == Mode::Purchase && m_events) {
+        const engine::StoreProduct* product = Store().FindProduct(purchase.productId);
+        const ProductGrant* grant = FindProductGrant(purchase.productId);
+        const bool subscription = product ? product->type == engine::ProductType::Subscription
+                                          : grant && grant->membership;
+        m_events(AttributionManager::PurchaseEvent(purchase.productId, subscription,
+                                                   GetPriceNumber(purchase.productId),
+                                                   product ? product->isoCurrencyCode : ""));
+    }
     if (performMode == Mode::Purchase && root)
         root->SendFirstBuyItem(core::Static::Instance()->s_bestLevel, purchase.productId,
                                GetPriceNumber(purchase.productId));

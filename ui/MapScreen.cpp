@@ -21,8 +21,10 @@
 #include "services/AdsStoreLink.h"
 #include "services/ProcessDeepLinkManager.h"
 #include "services/ServiceEvents.h"
+#include "services/ShopItem.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupCheckInBonus.h"
+#include "ui/PopupMemberShipBonus.h"
 #include "ui/PopupController.h"
 #include "ui/RewardVideo.h"
 #include "ui/ShopPopups.h"
@@ -203,18 +205,44 @@ void CanvasMapUi::OnShowFirstPopup(bool success, TimePoint now) {
     }
     const core::ConfigManager& config = *core::ConfigManager::Instance();
     PopupController* popups = Popups();
-    if (config.SHOW_LAUNCH_AD_LEVEL_ANDROID >= Static::Instance()->s_bestLevel || left > 0 || !popups ||
-        !popups->m_popupMemberShipSimple) {
-        // The membership offer comes with the shop; until its popup exists the step
-        // ends at once and the chain goes on.
+    if (config.SHOW_LAUNCH_AD_LEVEL_ANDROID >= Static::Instance()->s_bestLevel || left > 0) {
+        ShowDailyBonus();
+        return;
+    }
+    auto* offer = popups ? PopupController::Open<PopupMemberShip>(popups->m_popupMemberShipSimple) : nullptr;
+    if (!offer) {
+        // Without the offer the day's other steps still come.
+        if (popups && popups->m_popupMemberShipSimple) popups->m_popupMemberShipSimple->SetActive(false);
         ShowDailyBonus();
         return;
     }
     Step("membership offer");
     ShowBanner(false);
-    popups->m_popupMemberShipSimple->SetActive(true);
-    // The offer's popup hands its close back through its own feature; it is not
-    // built yet, so nothing here waits on it.
+    const engine::Weak<CanvasMapUi> self(this);
+    offer->SetCloseCallback([self](bool isBought) {
+        if (!self) return;
+        if (!isBought) {
+            ShowBanner(true);
+            self->ShowDailyBonus();
+            return;
+        }
+        self->OpenFirstMemberBonus([self] {
+            if (self) self->ShowDailyBonus();
+        });
+    });
+}
+
+void CanvasMapUi::OpenFirstMemberBonus(std::function<void()> then) {
+    PopupController* popups = Popups();
+    auto* bonus = popups ? PopupController::Open<PopupMemberShipBonus>(popups->m_popupMemberShipBonus) : nullptr;
+    if (!bonus) {
+        if (then) then();
+        return;
+    }
+    // A membership just bought: its first bonus is due at once.
+    GameData::Instance()->SetMemberShipBonusTime("-1");
+    Step("membership bonus");
+    bonus->SetCloseCallback(std::move(then));
 }
 
 void CanvasMapUi::ShowMemberShipBonus(bool success, TimePoint now) {
@@ -230,8 +258,17 @@ void CanvasMapUi::ShowMemberShipBonus(bool success, TimePoint now) {
         ShowDailyBonus();
         return;
     }
+    auto* bonus = PopupController::Open<PopupMemberShipBonus>(popups->m_popupMemberShipBonus);
+    if (!bonus) {
+        popups->m_popupMemberShipBonus->SetActive(false);
+        ShowDailyBonus();
+        return;
+    }
     Step("membership bonus");
-    popups->m_popupMemberShipBonus->SetActive(true);
+    const engine::Weak<CanvasMapUi> self(this);
+    bonus->SetCloseCallback([self] {
+        if (self) self->ShowDailyBonus();
+    });
 }
 
 void CanvasMapUi::ShowDailyBonus() {
@@ -287,27 +324,39 @@ void CanvasMapUi::ShowEvents() {
 void CanvasMapUi::ShowPopupNoAdsEvent(TimePoint now, std::function<void()> callback) {
     const core::ConfigManager& config = *core::ConfigManager::Instance();
     GameData& data = *GameData::Instance();
+    // Whatever keeps the no-ads popup from showing, the step behind it (the package
+    // sale) still gets its turn: the two sales are separate offers.
+    auto skip = [this, &callback](const char* why) {
+        Step(why);
+        if (callback) callback();
+    };
     const std::optional<std::int64_t> end = SaleEnd(config.NOADS_EVENT_DATE);
     if (!end) {
-        Step("end: no-ads sale date unreadable");
+        skip("no-ads sale date unreadable");
         return;
     }
     if (*end - Static::NowTime(now) <= 0) {
         data.SetNoAdsEventId(config.NOADS_EVENT_ID);
-        Step("end: no-ads sale over");
+        skip("no-ads sale over");
         return;
     }
     Static::Instance()->s_isAdsFreeDC = true;
+    if (ObjectManager* root = ObjectManager::Instance(); root && root->m_buttonNoAds)
+        if (auto* tile = root->m_buttonNoAds->GetComponent<services::ShopItem>()) tile->SetPrice();
     PopupController* popups = Popups();
     if (data.NoAdsEventTime() - Static::NowTime() > 0 || !popups || !popups->m_popupNoAds) {
-        Step("end: no-ads sale not shown");
+        skip("no-ads sale not shown");
+        return;
+    }
+    auto* sale = PopupController::Open<PopupNoAds>(popups->m_popupNoAds);
+    if (!sale) {
+        popups->m_popupNoAds->SetActive(false);
+        skip("no-ads sale not shown");
         return;
     }
     Step("no-ads sale");
-    if (auto* sale = PopupController::Open<PopupNoAds>(popups->m_popupNoAds)) {
-        sale->SetRemainTime(*end - Static::NowTime(now));
-        sale->SetCloseCallback(std::move(callback));
-    }
+    sale->SetRemainTime(*end - Static::NowTime(now));
+    sale->SetCloseCallback(std::move(callback));
 }
 
 void CanvasMapUi::ShowPopupPackageEvent(TimePoint now, bool ignoreTime, std::function<void(bool isBought)> callback) {
@@ -341,13 +390,22 @@ void CanvasMapUi::ShowPopupPackageEvent(TimePoint now, bool ignoreTime, std::fun
 void CanvasMapUi::OnShowMemberShip() {
     PopupController* popups = Popups();
     if (!popups) return;
+    PlayClick();
     if (GameData::Instance()->IsVIP()) {
         if (popups->m_popupMemberShipBonus) popups->m_popupMemberShipBonus->SetActive(true);
         return;
     }
-    if (!popups->m_popupMemberShip) return;
-    popups->m_popupMemberShip->SetActive(true);
+    auto* offer = PopupController::Open<PopupMemberShip>(popups->m_popupMemberShip);
+    if (!offer) return;
     ShowBanner(false);
+    const engine::Weak<CanvasMapUi> self(this);
+    offer->SetCloseCallback([self](bool isBought) {
+        if (!isBought) {
+            ShowBanner(true);
+            return;
+        }
+        if (self) self->OpenFirstMemberBonus({});
+    });
 }
 
 void CanvasMapUi::OnShowPackageEvent() {

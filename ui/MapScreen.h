@@ -62,6 +62,9 @@ protected:
 
 private:
     void RecordDayOneReturn();
+    // Opens the first bonus of a membership just bought; `then` runs when it closes (at
+    // once without the popup).
+    void OpenFirstMemberBonus(std::function<void()> then);
     void OnPlay();
     void Step(const std::string& name);
 

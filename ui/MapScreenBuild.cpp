@@ -19,8 +19,10 @@
 #include "ui/DailyMissions.h"
 #include "ui/Look.h"
 #include "ui/MapScreen.h"
+#include "ui/OfferSprites.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupController.h"
+#include "ui/PopupTolvane.h"
 #include "ui/Terms.h"
 #include "ui/UiSprites.h"
 #include "ui/WorldMap.h"
@@ -38,6 +40,7 @@ namespace sdf = engine::sdf;
 
 constexpr float kTopBar = 124;
 constexpr float kBottomBar = 164;
+constexpr float kOfferBar = 84;  // the membership and maker-games strip above the bottom bar
 
 void RegisterMapSprites(engine::SpriteTable& t) {
     if (t.Contains("map_item_bg")) return;
@@ -186,10 +189,52 @@ void BuildGiftBox(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
     root.m_giftBox = gift;
 }
 
+// The strip above the bottom bar with the membership and maker-games buttons; the
+// maker-games button carries the coin mark of its reward.
+void BuildOfferButtons(engine::Engine& e, ObjectManager& root, CanvasMapUi& mapUi, GameObject* canvas) {
+    GameObject* strip = engine::CreateUiObject(e, "OfferBar", canvas);
+    auto* rt = strip->GetComponent<engine::RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 0});
+    rt->SetPivot({0.5f, 0});
+    rt->SetSizeDelta({0, kOfferBar});
+    rt->SetAnchoredPosition({0, kBottomBar});
+    struct Spec {
+        const char* name;
+        const char* sprite;
+        const char* term;
+        float x;
+    };
+    const Spec specs[] = {{"ButtonMemberShip", "ui_crown", "Ui_MemberButton", -348},
+                          {"ButtonTolvaneGame", "ui_more_games", "Ui_MakerGamesButton", -124}};
+    GameObject* buttons[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* go = look::Widget(e, specs[i].name, strip, {1, 0.5f}, {specs[i].x, 0}, {200, 68});
+        look::Box(go, palette::kChip);
+        go->AddComponent<engine::Button>();
+        Picture(look::Widget(e, "Icon", go, {0, 0.5f}, {38, 0}, {56, 56}), specs[i].sprite);
+        GameObject* label = look::Widget(e, "Caption", go, {0, 0.5f}, {128, 0}, {124, 52});
+        look::Label(e, label, Term(specs[i].term), look::Type::Body, palette::kTextLight);
+        buttons[i] = go;
+    }
+    const engine::Weak<CanvasMapUi> ui(&mapUi);
+    buttons[0]->GetComponent<engine::Button>()->onClick.AddListener([ui] {
+        if (ui) ui->OnShowMemberShip();
+    });
+    const engine::Weak<ObjectManager> r(&root);
+    buttons[1]->GetComponent<engine::Button>()->onClick.AddListener([r] {
+        PlayClick();
+        if (r) r->OpenTolvaneGame();
+    });
+    look::ChipParts coin = look::MakeChip(e, buttons[1], "Coin", "ui_coin", {1, 1, 1, 1}, "100", {1, 1}, {-30, 6}, {96, 36});
+    root.m_tolvaneCoin = coin.root;
+    root.m_textTolvaneCoin = coin.count;
+    SetMakerGames(root);
+}
+
 void BuildWorldMap(engine::Engine& e, GameObject* canvas) {
     GameObject* list = look::Fill(e, "WorldMap", canvas);
     auto* rt = list->GetComponent<engine::RectTransform>();
-    rt->SetOffsetMin({0, kBottomBar});
+    rt->SetOffsetMin({0, kBottomBar + kOfferBar});
     rt->SetOffsetMax({0, -kTopBar});
     // Catches drags and wheel turns between the rows.
     auto* catcher = list->AddComponent<engine::Image>();
@@ -266,6 +311,7 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     engine::SpriteTable& sprites = engine::Graphics::Of(e).sprites();
     RegisterUiSprites(sprites);
     RegisterMapSprites(sprites);
+    RegisterOfferSprites(sprites);
     RegisterWorldMapTemplates(e);
     if (!e.FindTemplate(PopupMain::kTemplate)) e.RegisterTemplate(engine::Template{PopupMain::kTemplate, BuildPopupMain});
 
@@ -288,6 +334,7 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     BuildWheelButton(e, root, canvasMap);
     BuildBottomBar(e, root, *mapUi, canvasMap);
     BuildGiftBox(e, root, canvasMap);
+    BuildOfferButtons(e, root, *mapUi, canvasMap);
 
     if (PopupController* popups = canvasPopup ? canvasPopup->GetComponentInChildren<PopupController>(true) : nullptr) {
         if (!popups->m_popupMainImage)

@@ -12,6 +12,7 @@
 #include "core/HVNative.h"
 #include "core/ObjectManager.h"
 #include "core/Static.h"
+#include "engine/Animator.h"
 #include "engine/Browser.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
@@ -163,14 +164,25 @@ void ObjectManager::SetTextItemCount() {
 
 // ---- free-coin button -----------------------------------------------------------------
 
+namespace {
+
+// The map's free-coin button and its animator, both usable or both not.
+void SetFreeCoinButton(ObjectManager& root, bool usable) {
+    engine::GameObject* go = root.m_buttonFreeCoin.Get();
+    if (!go) return;
+    if (auto* button = go->GetComponent<engine::Button>()) button->interactable = usable;
+    if (auto* animator = go->GetComponent<engine::Animator>()) animator->SetEnabled(usable);
+}
+
+}  // namespace
+
 void ObjectManager::CheckMainFreeCoin() {
     m_videoBonusTime = GameData::ParseTime(GameData::Instance()->VideoBonusTime());
     auto ready = [](ObjectManager& root) {
         if (root.m_textCoinObject) root.m_textCoinObject->SetActive(true);
         if (root.m_textTimerObject) root.m_textTimerObject->SetActive(false);
         // A due reward must also be tappable, whatever state the button was left in.
-        if (root.m_buttonFreeCoin)
-            if (auto* button = root.m_buttonFreeCoin->GetComponent<engine::Button>()) button->interactable = true;
+        SetFreeCoinButton(root, true);
     };
     StopCheckMainFreeCoin();
     if (m_videoBonusTime - Static::NowTime() <= 0) {
@@ -179,8 +191,7 @@ void ObjectManager::CheckMainFreeCoin() {
     }
     if (m_textCoinObject) m_textCoinObject->SetActive(false);
     if (m_textTimerObject) m_textTimerObject->SetActive(true);
-    if (m_buttonFreeCoin)
-        if (auto* button = m_buttonFreeCoin->GetComponent<engine::Button>()) button->interactable = false;
+    SetFreeCoinButton(*this, false);
     StartCoroutine("coRemainTimer", [](engine::Weak<ObjectManager> self, auto ready) -> engine::Routine {
         while (self) {
             const std::int64_t left = self->m_videoBonusTime - Static::NowTime();

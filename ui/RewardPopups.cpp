@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "ui/PopupCheckInBonus.h"
 #include "ui/PopupLuckyWheel.h"
+#include "ui/PopupMemberShipBonus.h"
+#include "ui/PopupTolvane.h"
 #include "ui/PopupStarGiftBox.h"
 
 namespace ui {
@@ -13,6 +15,8 @@ void RegisterRewardPopups(engine::Engine& e) {
     e.RegisterTemplate(engine::Template{PopupSpinReward::kTemplate, BuildPopupSpinReward});
     e.RegisterTemplate(engine::Template{PopupStarGiftBox::kTemplate, BuildPopupStarGiftBox});
     e.RegisterTemplate(engine::Template{PopupBonusFor3Star::kTemplate, BuildPopupBonusFor3Star});
+    e.RegisterTemplate(engine::Template{PopupMemberShipBonus::kTemplate, BuildPopupMemberShipBonus});
+    e.RegisterTemplate(engine::Template{PopupTolvane::kTemplate, BuildPopupTolvane});
 }
 
 }  // namespace ui

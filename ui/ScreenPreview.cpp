@@ -16,6 +16,8 @@
 #include "ui/PopupController.h"
 #include "ui/PopupGetFreeCoin.h"
 #include "ui/PopupLuckyWheel.h"
+#include "ui/OnlinePopups.h"
+#include "services/StoreManager.h"
 #include "ui/PopupMissionGoal.h"
 #include "ui/PopupNotices.h"
 #include "ui/ScreenTemplates.h"
@@ -76,7 +78,8 @@ std::vector<std::string> PreviewPopups() {
     return {"MissionGoal", "Get3Move", "Tutorial",  "FreeItem",     "ItemHammer",  "ItemLine",    "ItemBomb",
             "ItemStar",    "Shuffling", "5Move",    "BonusTime",    "MissionComplete", "Complete", "Share",
             "Review",      "Continue",  "ContinueFailed", "Failed", "Setting",     "SettingInGame", "Exit",
-            "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward", "StarGiftBox", "BonusFor3Star"};
+            "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward", "StarGiftBox", "BonusFor3Star",
+            "MemberShip",  "MemberShipSimple", "MemberShipBonus", "TolvaneGame"};
 }
 
 engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
@@ -195,6 +198,13 @@ engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
         p->m_itemDetail = RewardItem{BonusItemType::Hammer, 2};
         return p->gameObject();
     }
+    if (name == "MemberShip" || name == "MemberShipSimple") {
+        AddOnlinePopups(e, *controller);
+        services::StoreManager::Instance()->SetupIap();  // the prices, once the store is ready
+        return open(name == "MemberShip" ? controller->m_popupMemberShip : controller->m_popupMemberShipSimple);
+    }
+    if (name == "MemberShipBonus") return open(controller->m_popupMemberShipBonus);
+    if (name == "TolvaneGame") return open(controller->m_popupTolvaneGame);
     return nullptr;
 }
 

@@ -29,6 +29,7 @@
 #include "ui/PopupTutorial.h"
 #include "ui/Terms.h"
 #include "ui/UiSprites.h"
+#include "ui/OfferSprites.h"
 
 namespace ui {
 
@@ -58,6 +59,7 @@ void RegisterScreens(engine::Engine& e) {
         board::RegisterObstacleLooks(table);
     }
     RegisterUiSprites(table);
+    RegisterOfferSprites(table);
     Add(e, MissionObject::kTemplate, [](engine::GameObject& root) { BuildMissionObject(root, 100); });
     Add(e, PopupMissionGoal::kTemplate, BuildPopupMissionGoal);
     Add(e, PopupGet3Move::kTemplate, BuildPopupGet3Move);
@@ -123,6 +125,8 @@ PopupController* BuildPopupController(engine::Engine& e, engine::GameObject* can
         {&c->m_popupShare, PopupShare::kTemplate},
         {&c->m_popupFreeItem, PopupFreeItem::kTemplate},
         {&c->m_popupGet3Move, PopupGet3Move::kTemplate},
+        {&c->m_popupMemberShipBonus, "PopupMemberShipBonus"},
+        {&c->m_popupTolvaneGame, "PopupTolvane"},
     };
     for (auto [field, templateName] : holders) {
         std::string name = templateName;

@@ -290,6 +290,65 @@ void PopupEventPackage::OnClose(bool isBought) {
     Close(true);
 }
 
+// ---- membership offer ----------------------------------------------------------------
+
+void PopupMemberShip::Start() {
+    PopupStart();
+    m_pricesShown = ShowPrices();
+    if (m_price) m_price->SetActive(true);
+}
+
+void PopupMemberShip::Update() {
+    if (!m_pricesShown) m_pricesShown = ShowPrices();
+}
+
+bool PopupMemberShip::ShowPrices() {
+    const services::StoreLink* store = services::StoreLink::Find();
+    auto price = [store](const std::string& id) { return store ? store->GetLocalizedPrice(id) : std::string(); };
+    const std::vector<std::string> prices = {price(core::Define::IAP_SUB_WEEK), price(core::Define::IAP_SUB_MONTH),
+                                             price(core::Define::IAP_SUB_YEAR)};
+    if (m_textPolicy) look::SetLabel(m_textPolicy.Get(), TermFormat("UI_SubscriptionDesc", prices));
+    const bool known = !prices[0].empty() && !prices[1].empty() && !prices[2].empty();
+    if (known && m_price)
+        for (services::ShopItem* tile : m_price->GetComponentsInChildren<services::ShopItem>(true))
+            if (tile->m_textCost && tile->m_textCost->text().empty())
+                look::SetLabel(tile->m_textCost.Get(), store->GetLocalizedPrice(tile->m_productId));
+    return known;
+}
+
+void PopupMemberShip::BuyItem(GameObject* sender) {
+    if (m_closed) return;
+    core::ObjectManager* root = core::ObjectManager::Instance();
+    if (!root) return;
+    const engine::Weak<PopupMemberShip> self(this);
+    root->BuyItem(sender, nullptr, nullptr, {}, [self](bool success, bool) {
+        if (!self || !success) return;
+        const bool waited = static_cast<bool>(self->m_callback);
+        self->OnClose(true);
+        if (waited) return;
+        PopupController* popups = PopupController::Instance();
+        if (popups && popups->m_popupMemberShipBonus) popups->m_popupMemberShipBonus->SetActive(true);
+    });
+}
+
+void PopupMemberShip::OnClose(bool isBought) {
+    if (m_closed) return;
+    m_closed = true;
+    core::GameData::Instance()->SetMemberShipTime(std::to_string(NextMidnight()));
+    if (m_callback) m_callback(isBought);
+    Close(false);
+}
+
+void PopupMemberShip::OnClickPrivacyPolicy() {
+    PlayClick();
+    if (core::ObjectManager* root = core::ObjectManager::Instance()) root->OpenPrivacyPolicy();
+}
+
+void PopupMemberShip::OnClickTermsOfService() {
+    PlayClick();
+    if (core::ObjectManager* root = core::ObjectManager::Instance()) root->OpenUrl(core::Define::TermsOfService);
+}
+
 // ---- templates ------------------------------------------------------------------------
 
 void BuildPopupShop(GameObject& root) {
@@ -403,6 +462,65 @@ void BuildPopupEventPackage(GameObject& root) {
         if (weak) weak->OnClose(false);
     });
     popup->m_button = p.close;
+}
+
+void BuildPopupMemberShip(GameObject& root, bool simple) {
+    engine::Engine& e = root.engine();
+    auto* popup = root.AddComponent<PopupMemberShip>();
+    look::PanelSpec spec;
+    spec.title = Term("Ui_MemberOfferTitle");
+    spec.size = simple ? engine::Vec2{620, 940} : engine::Vec2{620, 1060};
+    look::PanelParts p = look::MakePanel(e, &root, spec);
+    const engine::Weak<PopupMemberShip> weak(popup);
+    p.close->onClick.AddListener([weak] {
+        if (weak) weak->OnClose(false);
+    });
+    popup->m_button = p.close;
+
+    // Heights from the body's top: the crown, what the membership gives, the plans.
+    look::Icon(e, p.body, "ui_crown", {0.5f, 1}, {0, simple ? -64.0f : -70.0f}, simple ? 90.0f : 104.0f);
+    float top = 0;
+    if (simple) {
+        look::Line(e, p.body, Term("Ui_MemberPerkShort"), look::Type::Body, {0, -140}, {540, 80});
+        top = -200;
+    } else {
+        float y = -160;
+        for (const char* perk : {"Ui_MemberPerkNoAds", "Ui_MemberPerkDaily", "Ui_MemberPerkSpin"}) {
+            GameObject* row = look::Widget(e, perk, p.body, {0.5f, 1}, {0, y}, {540, 58});
+            look::Icon(e, row, "ui_star", {0, 0.5f}, {24, 0}, 36)->color = look::palette::kGold;
+            GameObject* text = look::Widget(e, "Text", row, {0, 0.5f}, {290, 0}, {480, 58});
+            look::Label(e, text, Term(perk), look::Type::Body, look::palette::kTextDark, engine::Alignment::MiddleLeft);
+            y -= 62;
+        }
+        top = -330;
+    }
+    constexpr float kPlansHeight = 324;
+    GameObject* plans = look::Widget(e, "Price", p.body, {0.5f, 1}, {0, top - kPlansHeight / 2}, {540, kPlansHeight});
+    popup->m_price = plans;
+    struct Plan {
+        const char* suffix;
+        const char* term;
+    };
+    float ty = -54;
+    for (const Plan plan : {Plan{"week", "Ui_MemberWeek"}, Plan{"month", "Ui_MemberMonth"}, Plan{"year", "Ui_MemberYear"}}) {
+        services::ShopItem* tile =
+            MakeTile(e, plans, std::string("Tile_") + plan.suffix, plan.suffix, Term(plan.term), {0, ty});
+        BindTile(tile, popup);
+        ty -= 108;
+    }
+
+    GameObject* policy = look::Widget(e, "Policy", p.body, {0.5f, 0}, {0, 164}, {560, 160});
+    popup->m_textPolicy = look::Label(e, policy, "", look::Type::Caption, look::palette::kTextMuted);
+    look::ButtonParts privacy = look::MakeButton(e, p.body, "ButtonPrivacy", Term("Ui_PrivacyPolicy"),
+                                                 look::ButtonStyle::Secondary, {0.5f, 0}, {-140, 44}, {260, 64});
+    privacy.button->onClick.AddListener([weak] {
+        if (weak) weak->OnClickPrivacyPolicy();
+    });
+    look::ButtonParts terms = look::MakeButton(e, p.body, "ButtonTerms", Term("Ui_TermsOfService"),
+                                               look::ButtonStyle::Secondary, {0.5f, 0}, {140, 44}, {260, 64});
+    terms.button->onClick.AddListener([weak] {
+        if (weak) weak->OnClickTermsOfService();
+    });
 }
 
 }  // namespace ui

@@ -108,6 +108,37 @@ protected:
     void Start() override;
 };
 
+// The membership offer, in two layouts (the full one of the map's membership button
+// and the simple one of the start-up chain): three plans, the terms of the
+// subscription with their prices, and the privacy and terms pages.
+class PopupMemberShip : public PopupCommon {
+public:
+    static constexpr const char* kTemplate = "PopupMemberShip";
+    static constexpr const char* kTemplateSimple = "PopupMemberShipSimple";
+    engine::Weak<engine::Text> m_textPolicy;
+    engine::Weak<engine::GameObject> m_price;  // the plans
+    std::function<void(bool isBought)> m_callback;
+
+    void SetCloseCallback(std::function<void(bool)> callback) { m_callback = std::move(callback); }
+    // A plan's tile. Bought: the popup closes and, when nobody waits on it, the
+    // member's first bonus opens.
+    void BuyItem(engine::GameObject* sender);
+    void OnClose(bool isBought);
+    void OnClickPrivacyPolicy();
+    void OnClickTermsOfService();
+
+protected:
+    void Start() override;
+    // A store that gets ready while the offer is open fills in the prices then.
+    void Update() override;
+
+private:
+    // The terms and the plans' buttons with the store's prices; true once it knew all three.
+    bool ShowPrices();
+    bool m_closed = false;
+    bool m_pricesShown = false;
+};
+
 // The next UTC midnight after now, in game-clock seconds.
 std::int64_t NextMidnight();
 
@@ -116,5 +147,6 @@ void BuildPopupShop(engine::GameObject& root);
 void BuildPopupItemShop(engine::GameObject& root, int index, int price);
 void BuildPopupNoAds(engine::GameObject& root);
 void BuildPopupEventPackage(engine::GameObject& root);
+void BuildPopupMemberShip(engine::GameObject& root, bool simple);
 
 }  // namespace ui

@@ -154,6 +154,8 @@ TEST_F(SessionTest, APlaySessionWritesTheTableEventsInOrder) {
         "analytics: ADS Interstitial=Show_Light",
         "attribution: af_ad_view af_adrev_ad_type=Interstitial",
         "analytics: Ads Interstitial=Close_Light",
+        "attribution: af_purchase af_content_id=com.tolvane.iap.quenlit.coins1 af_currency=USD af_quantity=1 "
+        "af_revenue=0.99",
         "analytics: Purchase FirstBuy=0002",
         "analytics: ShowVideoAdsReward Map=Click100",
         "attribution: af_ad_view af_adrev_ad_type=Reward",

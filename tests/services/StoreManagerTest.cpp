@@ -288,6 +288,51 @@ void KillDuringPurchase(const fs::path& dir, bool afterGrant) {
     EXPECT_EQ(again.state->s_coinCount, 100 + kCoins10Grant);
 }
 
+// The attribution service hears each completed sale with the store's id, currency and
+// price; a membership as a subscription, a failed purchase not at all.
+TEST_F(StoreManagerTest, ACompletedSaleTellsTheAttributionServiceWhatWasBought) {
+    struct Case {
+        const char* currency;
+        std::string product;
+        bool completes;
+        std::vector<std::pair<std::string, std::string>> expected;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"USD", kCoins10, true,
+         {{"af_content_id", kCoins10}, {"af_currency", "USD"}, {"af_quantity", "1"}, {"af_revenue", "9.99"}},
+         "af_purchase"},
+        {"KRW", kCoins10, true,
+         {{"af_content_id", kCoins10}, {"af_currency", "KRW"}, {"af_quantity", "1"}, {"af_revenue", "12000"}},
+         "af_purchase"},
+        {"USD", kWeek, true,
+         {{"af_revenue", "1.99"}, {"af_currency", "USD"}, {"af_content_id", kWeek}, {"renewal", "true"}},
+         "af_subscribe"},
+        {"USD", kCoins10, false, {}, ""},
+    };
+    int runs = 0;
+    for (const Case& c : cases) {
+        std::string script = std::string(R"({"currency": ")") + c.currency + "\"";
+        if (!c.completes) script += R"(, "answers": ["cancel"])";
+        script += "}";
+        GameRun run(dir / std::to_string(runs++), Script(script));
+        std::vector<ServiceEvent> sent;
+        run.manager->SetEventSink([&](const ServiceEvent& e) { sent.push_back(e); });
+        run.manager->BuyItem(Tile(run, c.product), nullptr, nullptr, {}, nullptr);
+        run.Run(1);
+        std::vector<ServiceEvent> attribution;
+        for (const ServiceEvent& e : sent)
+            if (e.channel == ServiceEvent::Channel::Attribution) attribution.push_back(e);
+        if (!c.completes) {
+            EXPECT_TRUE(attribution.empty()) << c.product;
+            continue;
+        }
+        ASSERT_EQ(attribution.size(), 1u) << c.product << " in " << c.currency;
+        EXPECT_EQ(attribution[0].name, c.name);
+        EXPECT_EQ(attribution[0].params, c.expected) << c.product << " in " << c.currency;
+    }
+}
+
 TEST_F(StoreManagerTest, KilledBetweenTheSaleAndTheGrantTheCoinsComeOnce) { KillDuringPurchase(dir, false); }
 
 TEST_F(StoreManagerTest, KilledBetweenTheGrantAndTheConfirmationTheCoinsComeOnce) { KillDuringPurchase(dir, true); }
