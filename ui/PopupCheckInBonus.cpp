@@ -329,7 +329,7 @@ void BuildPopupCheckInBonus(engine::GameObject& root) {
     });
     engine::GameObject* timer = look::Widget(e, "Timer", take.root, {0.5f, 0.5f}, {0, 0}, {260, 80});
     popup->m_textTimer = look::Label(e, timer, "", look::Type::Button, look::palette::kTextLight);
-    timer->SetActive(false);
+    popup->m_textTimer->gameObject()->SetActive(false);  // the label is what the popup shows and hides
     engine::GameObject* loading = look::Widget(e, "Loading", take.root, {0.5f, 0.5f}, {0, 0}, {260, 80});
     popup->m_textLoading = look::Label(e, loading, "...", look::Type::Button, look::palette::kTextLight);
 

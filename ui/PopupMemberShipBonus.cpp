@@ -210,7 +210,7 @@ void BuildPopupMemberShipBonus(engine::GameObject& root) {
     });
     engine::GameObject* timer = look::Widget(e, "Timer", take.root, {0.5f, 0.5f}, {0, 0}, {300, 84});
     popup->m_textTimer = look::Label(e, timer, "", look::Type::Button, look::palette::kTextLight);
-    timer->SetActive(false);
+    popup->m_textTimer->gameObject()->SetActive(false);
     engine::GameObject* loading = look::Widget(e, "Loading", take.root, {0.5f, 0.5f}, {0, 0}, {300, 84});
     popup->m_textLoading = look::Label(e, loading, "...", look::Type::Button, look::palette::kTextLight);
 }

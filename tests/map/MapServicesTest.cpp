@@ -10,6 +10,7 @@
 #include "core/HVCipher.h"
 #include "core/ObjectManager.h"
 #include "core/Static.h"
+#include "engine/Animator.h"
 #include "engine/Browser.h"
 #include "engine/Clock.h"
 #include "engine/ui/Button.h"
@@ -135,22 +136,27 @@ TEST_F(MapScene, ADueFreeCoinVideoLeavesItsButtonUsable) {
     e.SetUtcClock(std::move(clock));
     Load();
     auto* button = Root().m_buttonFreeCoin->GetComponent<engine::Button>();
+    auto* animator = Root().m_buttonFreeCoin->AddComponent<engine::Animator>();
     button->interactable = false;  // as a countdown leaves it
+    animator->SetEnabled(false);
     core::GameData::Instance()->SetVideoBonusTime("0");
     Root().CheckMainFreeCoin();
     EXPECT_TRUE(button->interactable);
+    EXPECT_TRUE(animator->enabled()) << "the button's animation plays again with it";
     EXPECT_TRUE(Root().m_textCoinObject->activeSelf());
     EXPECT_FALSE(Root().m_textTimerObject->activeSelf());
 
     core::GameData::Instance()->SetVideoBonusTime(std::to_string(Static::NowTime() + 2));
     Root().CheckMainFreeCoin();
     EXPECT_FALSE(button->interactable);
+    EXPECT_FALSE(animator->enabled());
     EXPECT_TRUE(Root().m_textTimerObject->activeSelf());
     Seconds(1.2f);
     EXPECT_FALSE(button->interactable);
     now->Advance(std::chrono::seconds{3});
     Seconds(1.2f);
     EXPECT_TRUE(button->interactable) << "the countdown's end makes it usable again";
+    EXPECT_TRUE(animator->enabled());
 }
 
 TEST_F(MapScene, ThePrivacyPageOpensOnlyOverHttps) {

@@ -138,6 +138,18 @@ protected:
         core::ConfigManager& config = *core::ConfigManager::Instance();
         config.SHOW_PACKAGE_EVENT = false;
         config.PACKAGE_EVENT_DATE = "20190310";
+        config.SHOW_NOADS_EVENT = false;
+        config.NOADS_EVENT_DATE = "20190130";
+    }
+    void PastTitleAndCheckIn() {
+        auto* title = ui::PopupController::Shown<ui::PopupMain>(Popups().m_popupMainImage);
+        ASSERT_NE(title, nullptr);
+        title->m_playButton->Click();
+        Seconds(3);
+        if (auto* checkIn = ui::PopupController::Shown<ui::PopupCheckInBonus>(Popups().m_popupCheckInBonus)) {
+            checkIn->OnClose();
+            Seconds(1);
+        }
     }
 };
 
@@ -163,6 +175,45 @@ TEST_F(ShopChainTest, TheMapOpensThePackageSaleWithItsCountdown) {
     sale->OnClose(false);
     EXPECT_FALSE(Shown(Popups().m_popupEventPackage));
     EXPECT_EQ(core::GameData::Instance()->PackageEventTime(), ui::NextMidnight());
+}
+
+// The two sales are separate offers: whatever keeps the no-ads sale from showing (closed
+// earlier today, over, a date that does not read), the package sale still comes.
+TEST_F(ShopChainTest, ThePackageSaleFollowsTheNoAdsSaleWhetherOrNotThatShows) {
+    core::ConfigManager& config = *core::ConfigManager::Instance();
+    config.SHOW_PACKAGE_EVENT = true;
+    config.PACKAGE_EVENT_DATE = "20991231";
+    config.SHOW_NOADS_EVENT = true;
+    config.NOADS_EVENT_DATE = "20991231";
+    Load();
+    PastTitleAndCheckIn();
+    auto* noAds = ui::PopupController::Shown<ui::PopupNoAds>(Popups().m_popupNoAds);
+    ASSERT_NE(noAds, nullptr) << "both live: the no-ads sale first";
+    EXPECT_FALSE(Shown(Popups().m_popupEventPackage));
+    noAds->OnClose();
+    auto* package = ui::PopupController::Shown<ui::PopupEventPackage>(Popups().m_popupEventPackage);
+    ASSERT_NE(package, nullptr) << "then the package sale";
+    package->OnClose(false);
+    Seconds(0.5f);
+
+    core::GameData& data = *core::GameData::Instance();
+    auto* map = Root().m_canvasMap->GetComponent<ui::CanvasMapUi>();
+    struct Case {
+        const char* noAdsDate;
+        const char* why;
+    };
+    for (const Case c : {Case{"20991231", "closed earlier today"}, Case{"2099", "a date that does not read"},
+                         Case{"20200101", "over"}}) {
+        config.NOADS_EVENT_DATE = c.noAdsDate;
+        data.SetPackageEventTime(0);
+        map->ShowEvents();
+        EXPECT_FALSE(Shown(Popups().m_popupNoAds)) << c.why;
+        package = ui::PopupController::Shown<ui::PopupEventPackage>(Popups().m_popupEventPackage);
+        ASSERT_NE(package, nullptr) << "no-ads sale " << c.why;
+        package->OnClose(false);
+        Seconds(0.5f);
+    }
+    EXPECT_EQ(data.NoAdsEventId(), config.NOADS_EVENT_ID) << "the sale that is over is marked so";
 }
 
 }  // namespace

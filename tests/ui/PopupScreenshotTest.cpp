@@ -50,6 +50,11 @@ const std::vector<Shot>& Shots() {
         {"SettingInGame", 1.0f, {"Settings", "Replay", "Map"}, {"설정", "다시 하기"}},
         {"Exit", 1.0f, {"Quit", "Do you want to quit the game?", "More games"}, {"게임을 종료할까요?", "다른 게임"}},
         {"GetFreeCoin", 1.0f, {"Coins", "+100"}, {"코인", "+100"}},
+        {"MemberShip", 1.0f, {"Membership", "No advertisements", "1 week", "1 year", "renews automatically", "Terms of Service"},
+         {"멤버십", "광고 없음", "1주", "자동으로 갱신", "이용약관"}},
+        {"MemberShipSimple", 1.0f, {"Membership", "free spin", "1 month", "Privacy Policy"}, {"멤버십", "1개월", "개인정보"}},
+        {"MemberShipBonus", 1.0f, {"Member bonus", "x300", "x1", "Take"}, {"회원 보너스", "x300", "받기"}},
+        {"TolvaneGame", 1.0f, {"More games", "Pebble Drift", "Moss Towers", "100 free coins"}, {"다른 게임", "코인 100개"}},
     };
     return shots;
 }
