@@ -295,11 +295,17 @@ void PopupEventPackage::OnClose(bool isBought) {
 void PopupMemberShip::Start() {
     PopupStart();
     m_pricesShown = ShowPrices();
+    m_pricesAskedAt = engine().time().unscaledTime;
     if (m_price) m_price->SetActive(true);
 }
 
 void PopupMemberShip::Update() {
-    if (!m_pricesShown) m_pricesShown = ShowPrices();
+    if (m_pricesShown) return;
+    // Asked again four times a second, not every frame: finding the store walks the scene.
+    const double now = engine().time().unscaledTime;
+    if (now - m_pricesAskedAt < 0.25) return;
+    m_pricesAskedAt = now;
+    m_pricesShown = ShowPrices();
 }
 
 bool PopupMemberShip::ShowPrices() {

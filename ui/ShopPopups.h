@@ -137,6 +137,7 @@ private:
     bool ShowPrices();
     bool m_closed = false;
     bool m_pricesShown = false;
+    double m_pricesAskedAt = 0;
 };
 
 // The next UTC midnight after now, in game-clock seconds.
