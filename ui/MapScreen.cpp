@@ -234,13 +234,14 @@ void CanvasMapUi::OnShowFirstPopup(bool success, TimePoint now) {
 
 void CanvasMapUi::OpenFirstMemberBonus(std::function<void()> then) {
     PopupController* popups = Popups();
+    // A membership just bought: its first bonus is due at once.
+    if (popups && popups->m_popupMemberShipBonus) GameData::Instance()->SetMemberShipBonusTime("-1");
     auto* bonus = popups ? PopupController::Open<PopupMemberShipBonus>(popups->m_popupMemberShipBonus) : nullptr;
     if (!bonus) {
+        if (popups && popups->m_popupMemberShipBonus) popups->m_popupMemberShipBonus->SetActive(false);
         if (then) then();
         return;
     }
-    // A membership just bought: its first bonus is due at once.
-    GameData::Instance()->SetMemberShipBonusTime("-1");
     Step("membership bonus");
     bonus->SetCloseCallback(std::move(then));
 }
