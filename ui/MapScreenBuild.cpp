@@ -21,6 +21,7 @@
 #include "ui/MapScreen.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupController.h"
+#include "ui/PopupLeaderboard.h"
 #include "ui/Terms.h"
 #include "ui/UiSprites.h"
 #include "ui/WorldMap.h"
@@ -288,6 +289,7 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     BuildWheelButton(e, root, canvasMap);
     BuildBottomBar(e, root, *mapUi, canvasMap);
     BuildGiftBox(e, root, canvasMap);
+    BuildLeaderboardButton(e, canvasMap);
 
     if (PopupController* popups = canvasPopup ? canvasPopup->GetComponentInChildren<PopupController>(true) : nullptr) {
         if (!popups->m_popupMainImage)
