@@ -38,6 +38,7 @@ namespace palette = look::palette;
 namespace sdf = engine::sdf;
 
 constexpr float kTopBar = 124;
+constexpr float kFeatureBar = 88;  // under the top bar: the lucky wheel and the leaderboard
 constexpr float kBottomBar = 164;
 
 void RegisterMapSprites(engine::SpriteTable& t) {
@@ -117,12 +118,20 @@ void BuildTopBar(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
     });
 }
 
+// A button label that starts right of the icon on the button's left.
+void KeepClearOfIcon(engine::Text* label) {
+    if (!label) return;
+    auto* rt = label->GetComponent<engine::RectTransform>();
+    rt->SetOffsetMin({rt->offsetMin().x + 48, rt->offsetMin().y});
+}
+
 // The lucky wheel's button under the counters; it pulses while a free spin waits.
 void BuildWheelButton(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
     look::ButtonParts wheel = look::MakeButton(e, canvas, "ButtonLuckyWheel", Term("Ui_WheelTitle"),
-                                               look::ButtonStyle::Secondary, {0, 1}, {100, -kTopBar - 56}, {180, 72});
+                                               look::ButtonStyle::Secondary, {0, 0.5f}, {126, 2}, {220, 68});
+    KeepClearOfIcon(wheel.label);
     root.m_wheelImage = wheel.root;
-    GameObject* ring = look::Widget(e, "Ring", wheel.root, {0, 0.5f}, {4, 0}, {44, 44});
+    GameObject* ring = look::Widget(e, "Ring", wheel.root, {0, 0.5f}, {32, 2}, {44, 44});
     auto* ringImage = ring->AddComponent<engine::Image>();
     ringImage->SetSprite("ui_star");
     ringImage->color = palette::kGold;
@@ -191,7 +200,7 @@ void BuildWorldMap(engine::Engine& e, GameObject* canvas) {
     GameObject* list = look::Fill(e, "WorldMap", canvas);
     auto* rt = list->GetComponent<engine::RectTransform>();
     rt->SetOffsetMin({0, kBottomBar});
-    rt->SetOffsetMax({0, -kTopBar});
+    rt->SetOffsetMax({0, -kTopBar - kFeatureBar});
     // Catches drags and wheel turns between the rows.
     auto* catcher = list->AddComponent<engine::Image>();
     catcher->SetSprite("ui_white");
@@ -286,10 +295,13 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     canvasMap->AddComponent<CanvasLevel>();
     BuildWorldMap(e, canvasMap);
     BuildTopBar(e, root, canvasMap);
-    BuildWheelButton(e, root, canvasMap);
+    GameObject* featureBar = Bar(e, canvasMap, "FeatureBar", true, kFeatureBar);
+    featureBar->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -kTopBar});
+    featureBar->GetComponent<engine::Image>()->color = palette::kChip;
+    BuildWheelButton(e, root, featureBar);
     BuildBottomBar(e, root, *mapUi, canvasMap);
     BuildGiftBox(e, root, canvasMap);
-    BuildLeaderboardButton(e, canvasMap);
+    BuildLeaderboardButton(e, featureBar);
 
     if (PopupController* popups = canvasPopup ? canvasPopup->GetComponentInChildren<PopupController>(true) : nullptr) {
         if (!popups->m_popupMainImage)

@@ -380,12 +380,15 @@ void RegisterLeaderboardTemplates(engine::Engine& e) {
         e.RegisterTemplate(engine::Template{PopupLeaderboard::kMoreTemplate, BuildMore});
 }
 
-void BuildLeaderboardButton(engine::Engine& e, GameObject* canvasMap) {
-    if (!canvasMap) return;
+void BuildLeaderboardButton(engine::Engine& e, GameObject* bar) {
+    if (!bar) return;
     RegisterSprites(engine::Graphics::Of(e).sprites());
-    look::ButtonParts b = look::MakeButton(e, canvasMap, "ButtonLeaderboard", Term("Ui_Leaderboard"),
-                                           look::ButtonStyle::Secondary, {0, 1}, {100, -124 - 144}, {180, 72});
-    GameObject* icon = look::Widget(e, "Icon", b.root, {0, 0.5f}, {4, 0}, {44, 44});
+    look::ButtonParts b = look::MakeButton(e, bar, "ButtonLeaderboard", Term("Ui_Leaderboard"),
+                                           look::ButtonStyle::Secondary, {0, 0.5f}, {356, 2}, {220, 68});
+    // The label starts right of the icon.
+    auto* labelRect = b.label->GetComponent<engine::RectTransform>();
+    labelRect->SetOffsetMin({labelRect->offsetMin().x + 48, labelRect->offsetMin().y});
+    GameObject* icon = look::Widget(e, "Icon", b.root, {0, 0.5f}, {32, 2}, {44, 44});
     auto* image = icon->AddComponent<engine::Image>();
     image->SetSprite(kButtonIcon);
     image->color = palette::kGold;

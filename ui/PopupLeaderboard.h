@@ -76,7 +76,7 @@ void SetPlainName(engine::Text* label, const std::string& name);
 void BuildPopupLeaderboard(engine::GameObject& root);
 void RegisterLeaderboardTemplates(engine::Engine& engine);
 
-// The map screen's leaderboard button, under the lucky-wheel button.
-void BuildLeaderboardButton(engine::Engine& engine, engine::GameObject* canvasMap);
+// The map screen's leaderboard button, in the bar under the counters beside the lucky wheel.
+void BuildLeaderboardButton(engine::Engine& engine, engine::GameObject* bar);
 
 }  // namespace ui
