@@ -451,14 +451,45 @@ void GamesStandIn::ReportProgress(const std::string& achievementId, double perce
         });
 }
 
+std::vector<std::string> GamesStandIn::LeaderboardLines(const std::string& leaderboardId) const {
+    constexpr int kTop = 10;
+    auto page = Page(leaderboardId, 0, kTop);
+    std::vector<std::string> lines;
+    if (!page) return lines;
+    const auto nameOf = [this](const std::string& id) {
+        if (id == m_script.localId) return m_script.localName;
+        for (const GamesScript::Player& p : m_script.players)
+            if (p.id == id) return p.name;
+        return id;
+    };
+    for (const LeaderboardScore& s : page.value().scores)
+        lines.push_back(std::to_string(s.rank) + ". " + nameOf(s.userId) + "  " + std::to_string(s.value));
+    if (const auto& own = page.value().localScore; own && own->rank > kTop)
+        lines.push_back(std::to_string(own->rank) + ". " + m_script.localName + "  " + std::to_string(own->value));
+    return lines;
+}
+
+std::vector<std::string> GamesStandIn::AchievementLines() const {
+    std::vector<std::string> lines;
+    for (const auto& [id, percent] : m_achievements) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g%%", percent);
+        lines.push_back(id + "  " + text);
+    }
+    if (lines.empty()) lines.push_back("-");
+    return lines;
+}
+
 void GamesStandIn::ShowLeaderboardUI(const std::string& leaderboardId) {
     ++m_leaderboardScreens;
     Log::Info("games service: the leaderboard screen of ", leaderboardId, " was asked for");
+    if (m_presenter) m_presenter->ShowServiceScreen("Leaderboard", LeaderboardLines(leaderboardId));
 }
 
 void GamesStandIn::ShowAchievementsUI() {
     ++m_achievementScreens;
     Log::Info("games service: the achievements screen was asked for");
+    if (m_presenter) m_presenter->ShowServiceScreen("Achievements", AchievementLines());
 }
 
 // ---------------------------------------------------------------- the engine's service

@@ -4,8 +4,8 @@
 // what the player reports (best score per leaderboard, achievement progress) is kept
 // in "games_state.json" in the data folder, replaced whole on each change. Pictures
 // are drawn here and arrive a scripted time after their profiles are loaded, or never.
-// The service's own screens are not drawn: the stand-in records that they were asked
-// for.
+// The service's own screens are counted and, with a presenter (the window), shown as
+// a title and lines of plain text.
 //
 // Script ("games_script.json" in the data folder; JSON, every key optional):
 //   {"sign_in": A, "scores": A, "profiles": A, "reports": A,
@@ -51,6 +51,13 @@ struct GamesScript {
     static Result<GamesScript> Load(const std::filesystem::path& path);
 };
 
+// What the window shows of the service's own screens. Called on the main thread.
+class GamesPresenter {
+public:
+    virtual ~GamesPresenter() = default;
+    virtual void ShowServiceScreen(const std::string& title, const std::vector<std::string>& lines) = 0;
+};
+
 class GamesStandIn final : public GamesService {
 public:
     static constexpr const char* kScriptFile = "games_script.json";
@@ -63,6 +70,10 @@ public:
     GamesStandIn& operator=(const GamesStandIn&) = delete;
 
     void SetScript(GamesScript script);
+    void SetPresenter(GamesPresenter* presenter) { m_presenter = presenter; }
+    // The lines of the service's own screens.
+    std::vector<std::string> LeaderboardLines(const std::string& leaderboardId) const;
+    std::vector<std::string> AchievementLines() const;
 
     void Authenticate(std::function<void(Status)> done) override;
     bool IsAuthenticated() const override { return m_signedIn; }
@@ -109,6 +120,7 @@ private:
     Engine& m_engine;
     GamesScript m_script;
     std::filesystem::path m_stateDir;
+    GamesPresenter* m_presenter = nullptr;
     std::uint64_t m_hook = 0;
     bool m_signedIn = false;
     std::size_t m_signInIndex = 0, m_scoresIndex = 0, m_profilesIndex = 0, m_reportsIndex = 0;

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "services/GamesScreen.h"
 
 namespace services {
 
@@ -33,6 +34,7 @@ void GameCenterManager::StoreFail(int value) {
 void GameCenterManager::Start() {
     // The platform is made once per run (this service outlives scene loads).
     Service();
+    if (!engine().options().headless) GamesScreen::Install(engine());
     if (engine().store().GetInt(kFailKey, 0) != 0) {
         engine::Log::Info("games service: no sign-in at start (the last one failed)");
         return;

@@ -31,7 +31,6 @@ namespace sdf = engine::sdf;
 constexpr float kListWidth = 568;
 constexpr const char* kBlankPicture = "leader_pic_blank";
 constexpr const char* kButtonIcon = "leader_icon";
-constexpr const char* kEllipsis = "\u2026";
 
 void ShowIndicator() {
     if (core::Indicator* i = core::Indicator::Instance()) i->Show();
@@ -95,43 +94,7 @@ void BuildMore(GameObject& root) {
     rank->m_listMore = more.button;
 }
 
-std::string DropLastCharacter(std::string text) {
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
-    if (!text.empty()) text.pop_back();
-    return text;
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------- names
-
-void SetPlainName(engine::Text* label, const std::string& name) {
-    if (!label) return;
-    label->SetRichText(false);
-    label->SetWrap(false);
-    label->SetBestFit(false);
-    label->SetText(name);
-    const auto* rt = label->GetComponent<engine::RectTransform>();
-    if (!rt) return;
-    const float width = rt->rect().width;
-    const auto fits = [&] {
-        const engine::TextBlock* block = label->Layout();
-        return !block || block->width <= width;
-    };
-    const int largest = look::FontSize(look::Type::Body);
-    const int smallest = std::min(largest, look::kMinFontSize + 4);
-    for (int size = largest; size >= smallest; size -= 2) {
-        label->SetFontSize(size);
-        if (fits()) return;
-    }
-    label->SetFontSize(smallest);
-    std::string cut = name;
-    while (!cut.empty()) {
-        cut = DropLastCharacter(std::move(cut));
-        label->SetText(cut + kEllipsis);
-        if (fits()) return;
-    }
-}
 
 // ---------------------------------------------------------------- the popup
 
@@ -193,7 +156,7 @@ void PopupLeaderboard::LoadMoreData(const engine::ScorePage& page) {
                 if (!rank) continue;
                 look::SetLabel(rank->m_rank.Get(), std::to_string(s.rank));
                 look::SetLabel(rank->m_score.Get(), std::to_string(s.value));
-                SetPlainName(rank->m_name.Get(), found->userName);
+                look::SetPlainLine(rank->m_name.Get(), found->userName);
                 p.m_userProfiles.push_back(*found);
                 p.m_pics.push_back(rank->m_pic);
             }
@@ -205,7 +168,7 @@ void PopupLeaderboard::LoadMoreData(const engine::ScorePage& page) {
                     const engine::UserProfile me = engine::GamesServiceOf(p.engine()).LocalUser();
                     mine->gameObject()->SetActive(true);
                     look::SetLabel(mine->m_rank.Get(), std::to_string(page.localScore->rank));
-                    SetPlainName(mine->m_name.Get(), me.userName);
+                    look::SetPlainLine(mine->m_name.Get(), me.userName);
                     look::SetLabel(mine->m_score.Get(), std::to_string(page.localScore->value));
                     p.m_userProfiles.push_back(me);
                     p.m_pics.push_back(mine->m_pic);

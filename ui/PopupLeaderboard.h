@@ -69,10 +69,6 @@ private:
     void Relist();
 };
 
-// Shows `name` as plain text on one line inside the label's box: smaller down to the
-// smallest readable size, then cut with an ellipsis.
-void SetPlainName(engine::Text* label, const std::string& name);
-
 void BuildPopupLeaderboard(engine::GameObject& root);
 void RegisterLeaderboardTemplates(engine::Engine& engine);
 

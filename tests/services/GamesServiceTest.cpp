@@ -13,6 +13,7 @@
 #include "engine/GamesStandIn.h"
 #include "services/AchieveManager.h"
 #include "services/GameCenterManager.h"
+#include "services/GamesScreen.h"
 #include "tests/services/OnlineFixture.h"
 
 namespace online_test {
@@ -169,6 +170,29 @@ TEST_F(GamesTest, AWonLevelReportsTheAchievementOfThePlayedLevel) {
     achieve->LevelChecker();
     Seconds(1);
     EXPECT_EQ(standIn.Reports().size(), before);
+}
+
+TEST_F(GamesTest, TheServiceScreensShowTheFieldAndTheAchievementsAsPlainText) {
+    engine::GamesStandIn& standIn = Install("{}");
+    services::GamesScreen* screen = services::GamesScreen::Install(e);
+    Start();
+    GameCenterManager& manager = *GameCenterManager::Instance();
+    manager.ReportLeaderboard(core::Define::LEADER_BOARD_LEVEL, 5);
+    manager.ProgressAchievement(core::Define::ACHIEVEMENT_LEVEL_IDS[1]);
+    Seconds(1);
+    manager.ShowLeaderBoard();
+    Seconds(0.5f);
+    ASSERT_TRUE(screen->Shown());
+    const std::vector<std::string> lines = screen->Lines();
+    ASSERT_EQ(lines.size(), 11u);  // the top ten and the player's own line
+    EXPECT_EQ(lines.front(), "1. Mina  1480");
+    EXPECT_EQ(lines.back(), "61. Player  5");
+    EXPECT_EQ(standIn.LeaderboardScreensShown(), 1);
+    manager.ShowAchieveMent();
+    Seconds(0.5f);
+    EXPECT_EQ(screen->Lines(), std::vector<std::string>{"local.achievement.level50  100%"});
+    screen->Close();
+    EXPECT_FALSE(screen->Shown());
 }
 
 // A service that keeps its callbacks and answers only when told.
