@@ -123,7 +123,9 @@ void PopupLeaderboard::LoadRankingScores_AND() {
     });
 }
 
-void PopupLeaderboard::LoadMoreData(const engine::ScorePage& page) {
+void PopupLeaderboard::LoadMoreData(const engine::ScorePage& page) { LoadPage(page, ""); }
+
+void PopupLeaderboard::LoadPage(const engine::ScorePage& page, const std::string& retryToken) {
     if (page.scores.empty()) return;
     ShowIndicator();
     SetBack(false);
@@ -131,13 +133,18 @@ void PopupLeaderboard::LoadMoreData(const engine::ScorePage& page) {
     for (const engine::LeaderboardScore& s : page.scores) ids.push_back(s.userId);
     const engine::Weak<PopupLeaderboard> self(this);
     engine::GamesServiceOf(engine()).LoadUsers(
-        ids, [self, page](engine::Result<std::vector<engine::UserProfile>> profiles) {
+        ids, [self, page, retryToken](engine::Result<std::vector<engine::UserProfile>> profiles) {
             HideIndicator();
             if (!self) return;
             PopupLeaderboard& p = *self;
             p.SetBack(true);
             if (!profiles) {
                 engine::Log::Info("leaderboard: ", profiles.error());
+                // A later page that failed can be asked for again.
+                if (!retryToken.empty()) {
+                    p.AddMoreRow(retryToken);
+                    p.Relist();
+                }
                 return p.Failed();
             }
             if (profiles.value().empty()) return;
@@ -214,7 +221,7 @@ void PopupLeaderboard::OnMore(engine::Weak<GameObject> row, std::string token) {
                 self->Relist();
                 return;
             }
-            self->LoadMoreData(page.value());
+            self->LoadPage(page.value(), token);
         });
 }
 

@@ -61,6 +61,8 @@ protected:
     void Start() override;
 
 private:
+    // Lists a page; `retryToken` brings the load-more row back when its profiles fail.
+    void LoadPage(const engine::ScorePage& page, const std::string& retryToken);
     engine::Routine WaitPics();
     void SetBack(bool enabled);
     void AddMoreRow(const std::string& token);

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "services/AchieveManager.h"
 #include "services/GameCenterManager.h"
@@ -102,11 +103,36 @@ TEST_F(LeaderboardTest, PagesOf25GrowByTheLoadMoreRowUntilTheLastPage) {
     const engine::Transform& content = p.m_content->transform();
     EXPECT_EQ(&content.GetChild(content.childCount() - 1)->gameObject(), p.MoreRow()->gameObject());
 
+    // The list measures every row, the load-more row too, and scrolls to its end.
+    const float pitch = PopupLeaderboard::kRowHeight + PopupLeaderboard::kRowSpacing;
+    EXPECT_NEAR(p.m_scroll->contentSize(), 51 * pitch - PopupLeaderboard::kRowSpacing, 0.5f);
+    p.m_scroll->SetScrollOffset(1e6f);
+    EXPECT_NEAR(p.m_scroll->scrollOffset(), p.m_scroll->contentSize() - p.m_scroll->viewportSize(), 0.5f);
     p.MoreRow()->m_listMore->onClick.Invoke();
     Seconds(1);
     EXPECT_EQ(p.Rows().size(), 61u);
     EXPECT_EQ(p.MoreRow(), nullptr) << "nothing after the last page";
     EXPECT_EQ(p.m_pics.size(), p.m_userProfiles.size());
+}
+
+TEST_F(LeaderboardTest, ALaterPageThatFailsCanBeAskedForAgain) {
+    for (const char* failing : {"scores", "profiles"}) {
+        SCOPED_TRACE(failing);
+        Game(Field(std::string(", \"") + failing + "\": [\"ok\", \"fail\", \"ok\"]"));
+        PopupLeaderboard& p = Open();
+        ASSERT_NE(p.MoreRow(), nullptr);
+        p.MoreRow()->m_listMore->onClick.Invoke();
+        Seconds(1);
+        EXPECT_FALSE(Busy());
+        EXPECT_EQ(p.Rows().size(), 25u);
+        ASSERT_NE(p.MoreRow(), nullptr) << "the load-more row is back";
+        EXPECT_FALSE(p.m_emptyNotice->activeSelf());
+        p.MoreRow()->m_listMore->onClick.Invoke();
+        Seconds(1);
+        EXPECT_EQ(p.Rows().size(), 50u);
+        p.Close(false);
+        Seconds(0.5f);
+    }
 }
 
 TEST_F(LeaderboardTest, ThePlayersOwnRowShowsForEveryScore) {
