@@ -30,7 +30,6 @@ namespace sdf = engine::sdf;
 
 constexpr float kListWidth = 568;
 constexpr const char* kBlankPicture = "leader_pic_blank";
-constexpr const char* kButtonIcon = "leader_icon";
 
 void ShowIndicator() {
     if (core::Indicator* i = core::Indicator::Instance()) i->Show();
@@ -49,7 +48,7 @@ void RegisterSprites(engine::SpriteTable& t) {
         c.Fill(sdf::Intersect(sdf::Circle(c.centre(), 45), sdf::Ellipse({48, 92}, {32, 28})), figure);
     });
     // A podium: three steps, the middle one highest, with a star over it.
-    t.Define(kButtonIcon, 96, 96, [](engine::PixelCanvas& c) {
+    t.Define(PopupLeaderboard::kButtonIcon, 96, 96, [](engine::PixelCanvas& c) {
         c.Fill(sdf::Box({48, 66}, {14, 22}, 3), Color::White());
         c.Fill(sdf::Box({22, 76}, {12, 12}, 3), Color::White());
         c.Fill(sdf::Box({74, 72}, {12, 16}, 3), Color::White());
@@ -348,27 +347,6 @@ void RegisterLeaderboardTemplates(engine::Engine& e) {
         e.RegisterTemplate(engine::Template{PopupLeaderboard::kRowTemplate, BuildRow});
     if (!e.FindTemplate(PopupLeaderboard::kMoreTemplate))
         e.RegisterTemplate(engine::Template{PopupLeaderboard::kMoreTemplate, BuildMore});
-}
-
-void BuildLeaderboardButton(engine::Engine& e, GameObject* bar) {
-    if (!bar) return;
-    RegisterSprites(engine::Graphics::Of(e).sprites());
-    look::ButtonParts b = look::MakeButton(e, bar, "ButtonLeaderboard", Term("Ui_Leaderboard"),
-                                           look::ButtonStyle::Secondary, {0, 0.5f}, {356, 2}, {220, 68});
-    // The label starts right of the icon.
-    auto* labelRect = b.label->GetComponent<engine::RectTransform>();
-    labelRect->SetOffsetMin({labelRect->offsetMin().x + 48, labelRect->offsetMin().y});
-    GameObject* icon = look::Widget(e, "Icon", b.root, {0, 0.5f}, {32, 2}, {44, 44});
-    auto* image = icon->AddComponent<engine::Image>();
-    image->SetSprite(kButtonIcon);
-    image->color = palette::kGold;
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    b.button->onClick.AddListener([] {
-        PlayClick();
-        if (PopupController* c = PopupController::Instance(); c && c->m_popupLeaderboard)
-            c->m_popupLeaderboard->SetActive(true);
-    });
 }
 
 }  // namespace ui

@@ -35,6 +35,7 @@ public:
     static constexpr const char* kTemplate = "PopupLeaderboard";
     static constexpr const char* kRowTemplate = "PopupLeaderboard/Row";
     static constexpr const char* kMoreTemplate = "PopupLeaderboard/More";
+    static constexpr const char* kButtonIcon = "leader_icon";  // the map's shortcut
     static constexpr int kPageRows = 25;
     static constexpr int kPictureWaits = 30;  // of 0.1 s each
     static constexpr float kRowHeight = 80;
@@ -72,9 +73,7 @@ private:
 };
 
 void BuildPopupLeaderboard(engine::GameObject& root);
+// The row templates and the pictures of the popup and of the map's shortcut.
 void RegisterLeaderboardTemplates(engine::Engine& engine);
-
-// The map screen's leaderboard button, in the bar under the counters beside the lucky wheel.
-void BuildLeaderboardButton(engine::Engine& engine, engine::GameObject* bar);
 
 }  // namespace ui
