@@ -151,4 +151,9 @@ PanelParts MakeCard(engine::Engine& e, engine::GameObject* parent, const std::st
 // The card's entrance: scale from 0.7 with an overshoot, alpha from 0, in 0.28 s.
 void PlayAppear(engine::GameObject* card);
 
+// Shows `text` as plain text (tags are shown, not applied: for text from other
+// players) on one line inside the label's box: smaller down to a readable size, then
+// cut with an ellipsis.
+void SetPlainLine(engine::Text* label, const std::string& text);
+
 }  // namespace ui::look

@@ -23,6 +23,7 @@
 #include "ui/OfferSprites.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupController.h"
+#include "ui/PopupLeaderboard.h"
 #include "ui/PopupTolvane.h"
 #include "ui/Terms.h"
 #include "ui/UiSprites.h"
@@ -44,7 +45,7 @@ constexpr float kBottomBar = 164;
 // The row of round shortcuts (wheel, missions, ...) between the counters and the map.
 constexpr float kShortcutBar = 116;
 constexpr float kShortcutIcon = 76;
-constexpr float kShortcutPitch = 132;
+constexpr float kShortcutPitch = 116;  // five shortcuts and the gift box share the row
 
 void RegisterMapSprites(engine::SpriteTable& t) {
     if (t.Contains("map_item_bg")) return;
@@ -165,6 +166,17 @@ Shortcut MakeShortcut(engine::Engine& e, GameObject* row, const std::string& nam
     return s;
 }
 
+// The leaderboard's shortcut: it opens the in-game leaderboard popup.
+void BuildLeaderboardButton(engine::Engine& e, GameObject* row) {
+    RegisterLeaderboardTemplates(e);
+    Shortcut board = MakeShortcut(e, row, "ButtonLeaderboard", PopupLeaderboard::kButtonIcon, Term("Ui_Leaderboard"), 2);
+    board.button->onClick.AddListener([] {
+        PlayClick();
+        if (PopupController* c = PopupController::Instance(); c && c->m_popupLeaderboard)
+            c->m_popupLeaderboard->SetActive(true);
+    });
+}
+
 // The lucky wheel's shortcut; it pulses while a free spin waits.
 void BuildWheelButton(engine::Engine& e, ObjectManager& root, GameObject* row) {
     Shortcut wheel = MakeShortcut(e, row, "ButtonLuckyWheel", "map_wheel", Term("Ui_WheelTitle"), 0);
@@ -235,15 +247,15 @@ void BuildGiftBox(engine::Engine& e, ObjectManager& root, GameObject* row) {
     root.m_giftBox = gift;
 }
 
-// The membership and maker-games shortcuts (after the wheel's and the missions' slots);
+// The membership and maker-games shortcuts (after the wheel, the missions and the leaderboard);
 // the maker-games one carries the coin mark of its reward.
 void BuildOfferButtons(engine::Engine& e, ObjectManager& root, CanvasMapUi& mapUi, GameObject* row) {
-    Shortcut member = MakeShortcut(e, row, "ButtonMemberShip", "ui_crown", Term("Ui_MemberButton"), 2);
+    Shortcut member = MakeShortcut(e, row, "ButtonMemberShip", "ui_crown", Term("Ui_MemberButton"), 3);
     const engine::Weak<CanvasMapUi> ui(&mapUi);
     member.button->onClick.AddListener([ui] {
         if (ui) ui->OnShowMemberShip();
     });
-    Shortcut games = MakeShortcut(e, row, "ButtonTolvaneGame", "ui_more_games", Term("Ui_MakerGamesButton"), 3);
+    Shortcut games = MakeShortcut(e, row, "ButtonTolvaneGame", "ui_more_games", Term("Ui_MakerGamesButton"), 4);
     const engine::Weak<ObjectManager> r(&root);
     games.button->onClick.AddListener([r] {
         PlayClick();
@@ -359,6 +371,7 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     BuildWheelButton(e, root, shortcuts);
     BuildBottomBar(e, root, *mapUi, canvasMap);
     BuildGiftBox(e, root, shortcuts);
+    BuildLeaderboardButton(e, shortcuts);
     BuildOfferButtons(e, root, *mapUi, shortcuts);
 
     if (PopupController* popups = canvasPopup ? canvasPopup->GetComponentInChildren<PopupController>(true) : nullptr) {

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "core/Define.h"
 #include "core/Static.h"
+#include "engine/GamesService.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/tween/Tween.h"
@@ -13,6 +15,7 @@
 #include "ui/PopupComplete.h"
 #include "ui/PopupContinue.h"
 #include "ui/MissionObject.h"
+#include "ui/OnlinePopups.h"
 #include "ui/PopupController.h"
 #include "ui/PopupGetFreeCoin.h"
 #include "ui/PopupLuckyWheel.h"
@@ -79,7 +82,7 @@ std::vector<std::string> PreviewPopups() {
             "ItemStar",    "Shuffling", "5Move",    "BonusTime",    "MissionComplete", "Complete", "Share",
             "Review",      "Continue",  "ContinueFailed", "Failed", "Setting",     "SettingInGame", "Exit",
             "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward", "StarGiftBox", "BonusFor3Star",
-            "MemberShip",  "MemberShipSimple", "MemberShipBonus", "TolvaneGame"};
+            "Leaderboard", "MemberShip",  "MemberShipSimple", "MemberShipBonus", "TolvaneGame"};
 }
 
 engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
@@ -197,6 +200,17 @@ engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
         auto* p = PopupController::Open<PopupSpinReward>(controller->m_popupBonus);
         p->m_itemDetail = RewardItem{BonusItemType::Hammer, 2};
         return p->gameObject();
+    }
+    if (name == "Leaderboard") {
+        AddOnlinePopups(e, *controller);
+        // The player's best level on the board, as a won level reports it; answered
+        // before the popup's own load, which waits on the same sign-in.
+        engine::GamesServiceOf(e).Authenticate([&e](engine::Status signedIn) {
+            if (signedIn)
+                engine::GamesServiceOf(e).ReportScore(core::Define::LEADER_BOARD_LEVEL,
+                                                      core::Static::Instance()->s_bestLevel, {});
+        });
+        return open(controller->m_popupLeaderboard);
     }
     if (name == "MemberShip" || name == "MemberShipSimple") {
         AddOnlinePopups(e, *controller);

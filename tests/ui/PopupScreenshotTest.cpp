@@ -50,6 +50,7 @@ const std::vector<Shot>& Shots() {
         {"SettingInGame", 1.0f, {"Settings", "Replay", "Map"}, {"설정", "다시 하기"}},
         {"Exit", 1.0f, {"Quit", "Do you want to quit the game?", "More games"}, {"게임을 종료할까요?", "다른 게임"}},
         {"GetFreeCoin", 1.0f, {"Coins", "+100"}, {"코인", "+100"}},
+        {"Leaderboard", 2.0f, {"Leaderboard", "Mina", "1480", "Player", "\u2026"}, {"순위표", "김하늘", "Player"}},
         {"MemberShip", 1.0f, {"Membership", "No advertisements", "1 week", "1 year", "renews automatically", "Terms of Service"},
          {"멤버십", "광고 없음", "1주", "자동으로 갱신", "이용약관"}},
         {"MemberShipSimple", 1.0f, {"Membership", "free spin", "1 month", "Privacy Policy"}, {"멤버십", "1개월", "개인정보"}},
