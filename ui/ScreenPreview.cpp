@@ -76,7 +76,8 @@ std::vector<std::string> PreviewPopups() {
     return {"MissionGoal", "Get3Move", "Tutorial",  "FreeItem",     "ItemHammer",  "ItemLine",    "ItemBomb",
             "ItemStar",    "Shuffling", "5Move",    "BonusTime",    "MissionComplete", "Complete", "Share",
             "Review",      "Continue",  "ContinueFailed", "Failed", "Setting",     "SettingInGame", "Exit",
-            "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward", "StarGiftBox", "BonusFor3Star"};
+            "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward", "StarGiftBox", "BonusFor3Star",
+            "Supporters"};
 }
 
 engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
@@ -195,6 +196,7 @@ engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
         p->m_itemDetail = RewardItem{BonusItemType::Hammer, 2};
         return p->gameObject();
     }
+    if (name == "Supporters") return open(controller->m_popupSupporters);
     return nullptr;
 }
 
