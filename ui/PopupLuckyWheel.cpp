@@ -1,6 +1,7 @@
 #include "ui/PopupLuckyWheel.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/GameData.h"
 #include "core/ObjectManager.h"
@@ -104,6 +105,7 @@ void PopupLuckyWheel::OnClickSpin() {
     switch (rewards::ChooseSpinPayment(m_isFreeSpin, data.FreeSpinCount(), s.s_coinCount)) {
         case rewards::SpinPayment::FreeMode:
             m_isFreeSpin = false;
+            if (std::function<void()> used = std::exchange(m_onFreeSpinUsed, nullptr)) used();
             break;
         case rewards::SpinPayment::HeldSpin:
             data.SetFreeSpinCount(std::max(data.FreeSpinCount() - 1, 0));
@@ -175,6 +177,15 @@ void PopupLuckyWheel::EndSpin(int segment) {
                 if (self) self->SetCaptions();
             });
     };
+}
+
+bool OfferLinkFreeSpin(engine::GameObject* popup, std::function<void()> used) {
+    PopupLuckyWheel* wheel = popup ? popup->GetComponent<PopupLuckyWheel>() : nullptr;
+    if (!wheel) return false;
+    wheel->m_isFreeSpin = true;
+    wheel->m_onFreeSpinUsed = std::move(used);
+    wheel->SetInit();
+    return true;
 }
 
 void PopupLuckyWheel::OnDestroy() {
