@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/AppState.h"
 #include "engine/ui/Canvas.h"
@@ -146,6 +147,31 @@ TEST_F(SupporterPanelTest, OpensFromTheSettingsPopupInTheSystemLanguageWithColou
     Frames(1);
     EXPECT_FALSE(controller->m_popupSupporters->activeSelf());
     EXPECT_TRUE(setting->activeSelf());
+}
+
+TEST_F(SupporterPanelTest, EveryTextFitsItsBoxInEverySystemLanguage) {
+    for (const char* locale : {"en_US.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8", "id_ID.UTF-8", "ja_JP.UTF-8", "ko_KR.UTF-8",
+                               "es_ES.UTF-8", "th_TH.UTF-8", "zh_CN.UTF-8", "zh_TW.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const ScopedLocale scoped(locale);
+        SupporterPanel* panel = OpenPanel();
+        Frames(3);
+        engine::Canvas::UpdateAllLayouts(engine);
+        std::vector<engine::Text*> texts = {panel->txtTitle1.Get(), panel->txtTitle2.Get()};
+        for (Supporter* card : panel->contents->GetComponentsInChildren<Supporter>()) {
+            texts.push_back(card->txtName.Get());
+            texts.push_back(card->txtLanguage.Get());
+        }
+        for (engine::Text* t : texts) {
+            const engine::TextBlock* block = t->Layout();
+            ASSERT_NE(block, nullptr) << t->text();
+            const engine::Vec2 box = t->rectTransform()->size();
+            EXPECT_LE(block->width, box.x + 1) << "too wide: " << t->text();
+            EXPECT_LE(block->height, box.y + 1) << "too tall: " << t->text();
+            EXPECT_GE(t->laidOutFontSize(), 16) << "unreadably small: " << t->text();
+        }
+        ClosePanel();
+    }
 }
 
 TEST_F(SupporterPanelTest, TheFadeTakesTheSameGameTimeAtAnyFrameRate) {
