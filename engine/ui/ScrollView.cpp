@@ -56,8 +56,9 @@ void ScrollView::OnBeginDrag(PointerData&) {
 }
 
 void ScrollView::OnDrag(PointerData& data) {
-    // The content follows the finger: dragging up scrolls further down the list.
-    if (m_dragging) SetScrollOffset(m_dragStartOffset + (data.position.y - data.pressPosition.y));
+    // The content follows the finger (screen y grows downwards): a finger moving up
+    // scrolls further down the list.
+    if (m_dragging) SetScrollOffset(m_dragStartOffset - (data.position.y - data.pressPosition.y));
 }
 
 void ScrollView::OnEndDrag(PointerData&) {
