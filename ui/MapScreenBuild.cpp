@@ -1,5 +1,6 @@
 // The map screen as built from code: the counters bar, the world map, the booster row
 // with the free-coin video, the remote gift box, and the title popup.
+#include <cmath>
 #include <string>
 
 #include "core/Define.h"
@@ -38,6 +39,10 @@ namespace sdf = engine::sdf;
 
 constexpr float kTopBar = 124;
 constexpr float kBottomBar = 164;
+// The row of round shortcuts (wheel, missions, ...) between the counters and the map.
+constexpr float kShortcutBar = 116;
+constexpr float kShortcutIcon = 76;
+constexpr float kShortcutPitch = 132;
 
 void RegisterMapSprites(engine::SpriteTable& t) {
     if (t.Contains("map_item_bg")) return;
@@ -48,6 +53,21 @@ void RegisterMapSprites(engine::SpriteTable& t) {
     t.Define("map_item_free", 96, 96, [](engine::PixelCanvas& c) {
         c.Fill(sdf::Circle(c.centre(), 46), engine::Solid(Color{0.72f, 0.34f, 0.06f, 1}));
         c.Fill(sdf::Circle(c.centre(), 42), engine::Solid(palette::kGold));
+    });
+    // The lucky wheel in small: eight coloured wedges, a gold rim and a hub.
+    t.Define("map_wheel", 96, 96, [](engine::PixelCanvas& c) {
+        const Vec2 o = c.centre();
+        c.Fill(sdf::Circle(o, 46), engine::Solid(Color{0.72f, 0.34f, 0.06f, 1}));
+        c.Fill(sdf::Circle(o, 42), engine::Solid(palette::kGold));
+        const Color wedges[] = {{0.95f, 0.30f, 0.30f, 1}, {1, 1, 1, 1}, {0.30f, 0.58f, 1.0f, 1}, {1, 1, 1, 1}};
+        for (int i = 0; i < 8; ++i) {
+            const float a0 = static_cast<float>(i) * 0.785398f, a1 = a0 + 0.785398f;
+            c.Fill(sdf::Polygon({o, {o.x + 36 * std::cos(a0), o.y + 36 * std::sin(a0)},
+                                 {o.x + 36 * std::cos((a0 + a1) / 2), o.y + 36 * std::sin((a0 + a1) / 2)},
+                                 {o.x + 36 * std::cos(a1), o.y + 36 * std::sin(a1)}}),
+                   engine::Solid(wedges[i % 4]));
+        }
+        c.Fill(sdf::Circle(o, 9), engine::Solid(Color{0.72f, 0.34f, 0.06f, 1}));
     });
     t.Define("map_title_piece", 96, 96, [](engine::PixelCanvas& c) {
         c.Fill(sdf::Box(c.centre(), {42, 42}, 16), engine::Solid(Color{1, 1, 1, 1}));
@@ -89,13 +109,13 @@ GameObject* Bar(engine::Engine& e, GameObject* parent, const std::string& name, 
 
 void BuildTopBar(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
     GameObject* bar = Bar(e, canvas, "TopBar", true, kTopBar);
-    look::ChipParts coins = look::MakeChip(e, bar, "Coins", "ui_coin", {1, 1, 1, 1}, "0", {0, 0.5f}, {130, -4}, {220, 68});
+    look::ChipParts coins = look::MakeChip(e, bar, "Coins", "ui_coin", {1, 1, 1, 1}, "0", {0, 0.5f}, {122, -4}, {204, 68});
     root.m_textCoin = coins.count;
     look::ChipParts stars =
-        look::MakeChip(e, bar, "Stars", "ui_star", palette::kGold, "0/5", {0, 0.5f}, {355, -4}, {190, 68});
+        look::MakeChip(e, bar, "Stars", "ui_star", palette::kGold, "0/5", {0, 0.5f}, {328, -4}, {180, 68});
     root.m_textGetStarCount = stars.count;
 
-    engine::Button* gift = IconButton(e, bar, "ButtonStarGiftBox", "ui_gift", {0, 0.5f}, {496, -4}, 76);
+    engine::Button* gift = IconButton(e, bar, "ButtonStarGiftBox", "ui_gift", {0, 0.5f}, {462, -4}, 72);
     auto* giftBox = gift->gameObject()->AddComponent<ButtonStarGiftBox>();
     const engine::Weak<ButtonStarGiftBox> box(giftBox);
     gift->onClick.AddListener([box] {
@@ -105,7 +125,7 @@ void BuildTopBar(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
 
     const engine::Weak<ObjectManager> r(&root);
     look::ButtonParts share =
-        look::MakeButton(e, bar, "ButtonShare", Term("Ui_Share"), look::ButtonStyle::Secondary, {1, 0.5f}, {-150, -4}, {120, 68});
+        look::MakeButton(e, bar, "ButtonShare", Term("Ui_Share"), look::ButtonStyle::Secondary, {1, 0.5f}, {-152, -4}, {124, 68});
     share.button->onClick.AddListener([r] {
         if (r) r->OnShare();
     });
@@ -116,12 +136,39 @@ void BuildTopBar(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
     });
 }
 
-// The lucky wheel's button under the counters; it pulses while a free spin waits.
-void BuildWheelButton(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
-    look::ButtonParts wheel = look::MakeButton(e, canvas, "ButtonLuckyWheel", Term("Ui_WheelTitle"),
-                                               look::ButtonStyle::Secondary, {0, 1}, {100, -kTopBar - 56}, {180, 72});
-    root.m_wheelImage = wheel.root;
-    GameObject* ring = look::Widget(e, "Ring", wheel.root, {0, 0.5f}, {4, 0}, {44, 44});
+// The row under the counters that holds the round shortcuts, each a picture with its
+// name below; `slot` counts from the left.
+GameObject* BuildShortcutRow(engine::Engine& e, GameObject* canvas) {
+    return look::Widget(e, "Shortcuts", canvas, {0.5f, 1}, {0, -kTopBar - kShortcutBar / 2}, {720, kShortcutBar});
+}
+
+struct Shortcut {
+    GameObject* root = nullptr;
+    GameObject* face = nullptr;  // the round picture, what pulses
+    engine::Button* button = nullptr;
+    engine::Text* caption = nullptr;
+};
+
+Shortcut MakeShortcut(engine::Engine& e, GameObject* row, const std::string& name, const std::string& sprite,
+                      const std::string& caption, int slot) {
+    Shortcut s;
+    s.root = look::Widget(e, name, row, {0, 0.5f}, {70 + kShortcutPitch * static_cast<float>(slot), 0},
+                          {kShortcutPitch - 8, kShortcutBar});
+    s.face = look::Widget(e, "Face", s.root, {0.5f, 1}, {0, -6 - kShortcutIcon / 2}, {kShortcutIcon, kShortcutIcon});
+    Picture(s.face, "map_item_bg");
+    Picture(look::Widget(e, "Icon", s.face, {0.5f, 0.5f}, {0, 0}, {kShortcutIcon - 14, kShortcutIcon - 14}), sprite);
+    s.button = s.root->AddComponent<engine::Button>();
+    GameObject* label = look::Widget(e, "Caption", s.root, {0.5f, 0}, {0, 16}, {kShortcutPitch - 8, 30});
+    s.caption = look::Label(e, label, caption, look::Type::Caption, palette::kTextLight);
+    return s;
+}
+
+// The lucky wheel's shortcut; it pulses while a free spin waits.
+void BuildWheelButton(engine::Engine& e, ObjectManager& root, GameObject* row) {
+    Shortcut wheel = MakeShortcut(e, row, "ButtonLuckyWheel", "map_wheel", Term("Ui_WheelTitle"), 0);
+    GameObject* face = wheel.face;
+    root.m_wheelImage = face;
+    GameObject* ring = look::Widget(e, "Ring", face, {1, 1}, {-8, -8}, {34, 34});
     auto* ringImage = ring->AddComponent<engine::Image>();
     ringImage->SetSprite("ui_star");
     ringImage->color = palette::kGold;
@@ -171,12 +218,12 @@ void BuildBottomBar(engine::Engine& e, ObjectManager& root, CanvasMapUi& mapUi, 
     }
 }
 
-void BuildGiftBox(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
-    GameObject* gift = look::Widget(e, "GiftBox", canvas, {1, 1}, {-74, -kTopBar - 80}, {112, 136});
+void BuildGiftBox(engine::Engine& e, ObjectManager& root, GameObject* row) {
+    GameObject* gift = look::Widget(e, "GiftBox", row, {1, 0.5f}, {-70, 0}, {kShortcutPitch - 8, kShortcutBar - 8});
     look::Box(gift, palette::kChip);
     auto* button = gift->AddComponent<engine::Button>();
-    Picture(look::Widget(e, "Icon", gift, {0.5f, 1}, {0, -48}, {84, 84}), "ui_gift");
-    GameObject* label = look::Widget(e, "Coin", gift, {0.5f, 0}, {0, 24}, {104, 40});
+    Picture(look::Widget(e, "Icon", gift, {0.5f, 1}, {0, -36}, {64, 64}), "ui_gift");
+    GameObject* label = look::Widget(e, "Coin", gift, {0.5f, 0}, {0, 18}, {116, 32});
     root.m_textGiftBoxCoin = look::Label(e, label, "+0", look::Type::Body, palette::kGold);
     const engine::Weak<ObjectManager> r(&root);
     button->onClick.AddListener([r] {
@@ -190,7 +237,7 @@ void BuildWorldMap(engine::Engine& e, GameObject* canvas) {
     GameObject* list = look::Fill(e, "WorldMap", canvas);
     auto* rt = list->GetComponent<engine::RectTransform>();
     rt->SetOffsetMin({0, kBottomBar});
-    rt->SetOffsetMax({0, -kTopBar});
+    rt->SetOffsetMax({0, -kTopBar - kShortcutBar});
     // Catches drags and wheel turns between the rows.
     auto* catcher = list->AddComponent<engine::Image>();
     catcher->SetSprite("ui_white");
@@ -285,9 +332,10 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     canvasMap->AddComponent<CanvasLevel>();
     BuildWorldMap(e, canvasMap);
     BuildTopBar(e, root, canvasMap);
-    BuildWheelButton(e, root, canvasMap);
+    GameObject* shortcuts = BuildShortcutRow(e, canvasMap);
+    BuildWheelButton(e, root, shortcuts);
     BuildBottomBar(e, root, *mapUi, canvasMap);
-    BuildGiftBox(e, root, canvasMap);
+    BuildGiftBox(e, root, shortcuts);
 
     if (PopupController* popups = canvasPopup ? canvasPopup->GetComponentInChildren<PopupController>(true) : nullptr) {
         if (!popups->m_popupMainImage)
