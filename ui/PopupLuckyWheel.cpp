@@ -49,6 +49,15 @@ void PopupLuckyWheel::SetFree() {
 }
 
 void PopupLuckyWheel::SetCaptions() {
+    if (m_isFreeSpin) {
+        // Free mode set while the wheel turned (a link): the next spin is free, say so.
+        if (m_textSpin) {
+            m_textSpin->SetActive(true);
+            if (auto* t = m_textSpin->GetComponent<engine::Text>()) SetTermText(t, "Ui_Free", {}, "FONT3");
+        }
+        if (m_textCoin) m_textCoin->SetActive(false);
+        return;
+    }
     const int held = GameData::Instance()->FreeSpinCount();
     if (m_textSpin) {
         m_textSpin->SetActive(held > 0);
@@ -78,7 +87,8 @@ void PopupLuckyWheel::SetInit() {
         }
         if (m_textCoin) m_textCoin->SetActive(false);
         if (m_textLoading) m_textLoading->SetActive(false);
-        if (m_buttonSpin) m_buttonSpin->interactable = !m_itemRandomList.empty();
+        // A link can make the wheel free while it turns: the button waits for the turn.
+        if (m_buttonSpin) m_buttonSpin->interactable = !m_itemRandomList.empty() && !m_spinning;
         return;
     }
     if (m_buttonSpin) m_buttonSpin->interactable = false;

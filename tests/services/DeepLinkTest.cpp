@@ -9,6 +9,7 @@
 
 #include "engine/LaunchLinks.h"
 #include "engine/Resources.h"
+#include "engine/ui/Button.h"
 #include "core/GameData.h"
 #include "services/ProcessDeepLinkManager.h"
 #include "ui/PopupLuckyWheel.h"
@@ -160,6 +161,8 @@ TEST_F(DeepLinkTest, WheelLinksOpenTheWheelAndTheFreeOneGivesOneSpinOnce) {
     wheel()->OnClickSpin();
     EXPECT_FALSE(wheel()->m_isFreeSpin);
     EXPECT_EQ(data.FreeSpinCount(), heldBefore) << "the link's spin uses no held spin";
+    ASSERT_TRUE(wheel()->m_buttonSpin);
+    EXPECT_FALSE(wheel()->m_buttonSpin->interactable) << "no spin while the wheel turns";
     EXPECT_EQ(S().s_coinCount, 1000) << "nor coins";
     EXPECT_EQ(e.store().GetInt(ProcessDeepLinkManager::kFreeSpinTakenKey, 0), 1);
     Seconds(11);
@@ -173,6 +176,34 @@ TEST_F(DeepLinkTest, WheelLinksOpenTheWheelAndTheFreeOneGivesOneSpinOnce) {
     EXPECT_FALSE(wheel()->m_isFreeSpin);
     wheel()->OnClickSpin();
     EXPECT_EQ(data.FreeSpinCount(), heldBefore - 1) << "the next spin is paid as usual";
+}
+
+TEST_F(DeepLinkTest, AFreeSpinLinkWhileTheWheelTurnsWaitsForTheTurn) {
+    Launch("");
+    EXPECT_EQ(Init(), std::vector<bool>{true});
+    core::GameData::Instance()->SetFreeSpinCount(0);
+    S().s_coinCount = 500;
+    engine::LaunchLinksOf(e).Deliver("x?showPopup=luckyWheel");
+    Seconds(0.1f);
+    auto* wheel = ui::PopupController::Shown<ui::PopupLuckyWheel>(Popups().m_popupLuckyWheel);
+    ASSERT_NE(wheel, nullptr);
+    wheel->OnClickSpin();
+    ASSERT_TRUE(wheel->spinning());
+    EXPECT_EQ(S().s_coinCount, 0) << "a paid spin";
+    engine::LaunchLinksOf(e).Deliver("x?showPopup=luckyWheelFree");
+    EXPECT_TRUE(wheel->m_isFreeSpin);
+    EXPECT_FALSE(wheel->m_buttonSpin->interactable) << "no second spin while the wheel turns";
+    Seconds(11);
+    Popups().m_popupBonus->SetActive(false);
+    Seconds(0.1f);
+    EXPECT_TRUE(wheel->m_buttonSpin->interactable);
+    ASSERT_TRUE(wheel->m_textSpin && wheel->m_textCoin);
+    EXPECT_TRUE(wheel->m_textSpin->activeSelf() && !wheel->m_textCoin->activeSelf()) << "the free caption, not the price";
+    const int coins = S().s_coinCount;
+    wheel->OnClickSpin();
+    EXPECT_TRUE(wheel->spinning()) << "the free spin, with no coins needed";
+    EXPECT_EQ(S().s_coinCount, coins);
+    EXPECT_EQ(e.store().GetInt(ProcessDeepLinkManager::kFreeSpinTakenKey, 0), 1);
 }
 
 TEST_F(DeepLinkTest, AFreeSpinLinkDuringALevelDoesNothing) {
