@@ -80,7 +80,7 @@ std::vector<std::string> PreviewPopups() {
             "ItemStar",    "Shuffling", "5Move",    "BonusTime",    "MissionComplete", "Complete", "Share",
             "Review",      "Continue",  "ContinueFailed", "Failed", "Setting",     "SettingInGame", "Exit",
             "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward", "StarGiftBox", "BonusFor3Star",
-            "Leaderboard"};
+            "Leaderboard", "Supporters"};
 }
 
 engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
@@ -210,6 +210,7 @@ engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
         });
         return open(controller->m_popupLeaderboard);
     }
+    if (name == "Supporters") return open(controller->m_popupSupporters);
     return nullptr;
 }
 
