@@ -41,7 +41,8 @@ Result<TTF_Font*> FontLibrary::Get(const std::string& name, int pixelSize, int s
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file->second, ec))
         return Result<TTF_Font*>::Fail("font '" + name + "' is missing: no file " + file->second.string() +
-                                       " (scripts/setup.sh installs the font packages)");
+                                       " (install the font packages fonts-dejavu-core, fonts-nanum, "
+                                       "fonts-tlwg-garuda-ttf and fonts-wqy-microhei)");
     TTF_Font* font = TTF_OpenFont(file->second.c_str(), pixelSize);
     if (!font) return Result<TTF_Font*>::Fail("font '" + name + "' cannot be opened: " + TTF_GetError());
     int ttfStyle = TTF_STYLE_NORMAL;
