@@ -27,6 +27,7 @@
 #include "ui/PopupNotices.h"
 #include "ui/PopupSetting.h"
 #include "ui/PopupTutorial.h"
+#include "ui/SupporterPanel.h"
 #include "ui/Terms.h"
 #include "ui/UiSprites.h"
 #include "ui/OfferSprites.h"
@@ -83,6 +84,7 @@ void RegisterScreens(engine::Engine& e) {
     Add(e, PopupExit::kTemplate, BuildPopupExit);
     Add(e, PopupGetFreeCoin::kTemplate, BuildPopupGetFreeCoin);
     RegisterRewardPopups(e);
+    Add(e, Tolvane::SupporterPanel::kTemplate, Tolvane::BuildSupporterPanel);
     Add(e, CanvasGame::kTemplate, BuildCanvasGame);
     Add(e, "CanvasSwitch", BuildCanvasSwitch);
     for (engine::Template& t : TutorialTemplates()) e.RegisterTemplate(std::move(t));
@@ -127,6 +129,8 @@ PopupController* BuildPopupController(engine::Engine& e, engine::GameObject* can
         {&c->m_popupGet3Move, PopupGet3Move::kTemplate},
         {&c->m_popupMemberShipBonus, "PopupMemberShipBonus"},
         {&c->m_popupTolvaneGame, "PopupTolvane"},
+        // Opened from the settings popup, so it comes after it and shows over it.
+        {&c->m_popupSupporters, Tolvane::SupporterPanel::kTemplate},
     };
     for (auto [field, templateName] : holders) {
         std::string name = templateName;
