@@ -21,6 +21,7 @@
 #include "ui/MapScreen.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupController.h"
+#include "ui/PopupDailyMission.h"
 #include "ui/Terms.h"
 #include "ui/UiSprites.h"
 #include "ui/WorldMap.h"
@@ -38,6 +39,8 @@ namespace sdf = engine::sdf;
 
 constexpr float kTopBar = 124;
 constexpr float kBottomBar = 164;
+// The band of reward buttons under the counters, so they cover no part of the world map.
+constexpr float kRewardBar = 96;
 
 void RegisterMapSprites(engine::SpriteTable& t) {
     if (t.Contains("map_item_bg")) return;
@@ -116,12 +119,20 @@ void BuildTopBar(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
     });
 }
 
-// The lucky wheel's button under the counters; it pulses while a free spin waits.
+GameObject* BuildRewardBar(engine::Engine& e, GameObject* canvas) {
+    GameObject* band = Bar(e, canvas, "RewardBar", true, kRewardBar);
+    band->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -kTopBar});
+    band->GetComponent<engine::Image>()->color = Color{palette::kHud.r, palette::kHud.g, palette::kHud.b, 0.55f};
+    return band;
+}
+
+// The lucky wheel's button in the reward band; it pulses while a free spin waits.
 void BuildWheelButton(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
     look::ButtonParts wheel = look::MakeButton(e, canvas, "ButtonLuckyWheel", Term("Ui_WheelTitle"),
-                                               look::ButtonStyle::Secondary, {0, 1}, {100, -kTopBar - 56}, {180, 72});
+                                               look::ButtonStyle::Secondary, {0, 0.5f}, {110, 2}, {196, 72});
     root.m_wheelImage = wheel.root;
-    GameObject* ring = look::Widget(e, "Ring", wheel.root, {0, 0.5f}, {4, 0}, {44, 44});
+    GameObject* ring = look::Widget(e, "Ring", wheel.root, {0, 0.5f}, {30, 0}, {44, 44});
+    wheel.label->transform().parent()->gameObject().GetComponent<engine::RectTransform>()->SetOffsetMin({56, 12});
     auto* ringImage = ring->AddComponent<engine::Image>();
     ringImage->SetSprite("ui_star");
     ringImage->color = palette::kGold;
@@ -172,11 +183,11 @@ void BuildBottomBar(engine::Engine& e, ObjectManager& root, CanvasMapUi& mapUi, 
 }
 
 void BuildGiftBox(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
-    GameObject* gift = look::Widget(e, "GiftBox", canvas, {1, 1}, {-74, -kTopBar - 80}, {112, 136});
+    GameObject* gift = look::Widget(e, "GiftBox", canvas, {1, 0.5f}, {-87, 0}, {150, 80});
     look::Box(gift, palette::kChip);
     auto* button = gift->AddComponent<engine::Button>();
-    Picture(look::Widget(e, "Icon", gift, {0.5f, 1}, {0, -48}, {84, 84}), "ui_gift");
-    GameObject* label = look::Widget(e, "Coin", gift, {0.5f, 0}, {0, 24}, {104, 40});
+    Picture(look::Widget(e, "Icon", gift, {0, 0.5f}, {38, 0}, {64, 64}), "ui_gift");
+    GameObject* label = look::Widget(e, "Coin", gift, {1, 0.5f}, {-44, 0}, {76, 40});
     root.m_textGiftBoxCoin = look::Label(e, label, "+0", look::Type::Body, palette::kGold);
     const engine::Weak<ObjectManager> r(&root);
     button->onClick.AddListener([r] {
@@ -190,7 +201,7 @@ void BuildWorldMap(engine::Engine& e, GameObject* canvas) {
     GameObject* list = look::Fill(e, "WorldMap", canvas);
     auto* rt = list->GetComponent<engine::RectTransform>();
     rt->SetOffsetMin({0, kBottomBar});
-    rt->SetOffsetMax({0, -kTopBar});
+    rt->SetOffsetMax({0, -kTopBar - kRewardBar});
     // Catches drags and wheel turns between the rows.
     auto* catcher = list->AddComponent<engine::Image>();
     catcher->SetSprite("ui_white");
@@ -285,9 +296,11 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     canvasMap->AddComponent<CanvasLevel>();
     BuildWorldMap(e, canvasMap);
     BuildTopBar(e, root, canvasMap);
-    BuildWheelButton(e, root, canvasMap);
+    GameObject* rewardBar = BuildRewardBar(e, canvasMap);
+    BuildWheelButton(e, root, rewardBar);
     BuildBottomBar(e, root, *mapUi, canvasMap);
-    BuildGiftBox(e, root, canvasMap);
+    BuildGiftBox(e, root, rewardBar);
+    BuildDailyMissionButton(e, root, rewardBar);
 
     if (PopupController* popups = canvasPopup ? canvasPopup->GetComponentInChildren<PopupController>(true) : nullptr) {
         if (!popups->m_popupMainImage)
@@ -326,10 +339,15 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
         if (display) display();
         if (r) r->SetTextItemCount();
     };
-    link.dailyMissions = [] {
+    if (root.m_dailyMissionObjc.empty()) root.m_dailyMissionObjc = ShippedDailyMissions();
+    link.dailyMissions = [r] {
         std::vector<core::DailyMissionRow> rows;
-        for (const DailyMissionObjc& m : ShippedDailyMissions()) rows.push_back({m.m_missionType, m.m_missionCount});
+        if (r)
+            for (const DailyMissionObjc& m : r->m_dailyMissionObjc) rows.push_back({m.m_missionType, m.m_missionCount});
         return rows;
+    };
+    link.checkDailyMissionReward = [r] {
+        if (r) r->CheckDailyMissionReward();
     };
     st.SetSceneRoot(std::move(link));
 }

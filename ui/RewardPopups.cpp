@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "ui/PopupCheckInBonus.h"
+#include "ui/PopupDailyMission.h"
 #include "ui/PopupLuckyWheel.h"
 #include "ui/PopupStarGiftBox.h"
 
@@ -13,6 +14,8 @@ void RegisterRewardPopups(engine::Engine& e) {
     e.RegisterTemplate(engine::Template{PopupSpinReward::kTemplate, BuildPopupSpinReward});
     e.RegisterTemplate(engine::Template{PopupStarGiftBox::kTemplate, BuildPopupStarGiftBox});
     e.RegisterTemplate(engine::Template{PopupBonusFor3Star::kTemplate, BuildPopupBonusFor3Star});
+    e.RegisterTemplate(engine::Template{DailyMissionList::kTemplate, BuildDailyMissionList});
+    e.RegisterTemplate(engine::Template{PopupDailyMission::kTemplate, BuildPopupDailyMission});
 }
 
 }  // namespace ui

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "core/GameData.h"
 #include "core/Static.h"
 #include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Localization.h"
 #include "engine/tween/Tween.h"
 #include "engine/render/Camera.h"
@@ -76,7 +78,8 @@ std::vector<std::string> PreviewPopups() {
     return {"MissionGoal", "Get3Move", "Tutorial",  "FreeItem",     "ItemHammer",  "ItemLine",    "ItemBomb",
             "ItemStar",    "Shuffling", "5Move",    "BonusTime",    "MissionComplete", "Complete", "Share",
             "Review",      "Continue",  "ContinueFailed", "Failed", "Setting",     "SettingInGame", "Exit",
-            "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward", "StarGiftBox", "BonusFor3Star"};
+            "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward", "StarGiftBox", "BonusFor3Star",
+            "DailyMission"};
 }
 
 engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
@@ -194,6 +197,16 @@ engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
         auto* p = PopupController::Open<PopupSpinReward>(controller->m_popupBonus);
         p->m_itemDetail = RewardItem{BonusItemType::Hammer, 2};
         return p->gameObject();
+    }
+    if (name == "DailyMission") {
+        // A sample day, kept in memory so the player's own missions are left as they are:
+        // one reward to take, one taken, the rest under way.
+        e.SetStore(engine::KeyValueStore::InMemory());
+        core::GameData& data = *core::GameData::Instance();
+        const int progress[5] = {3, 2, 3, 1, 500};
+        for (int i = 0; i < 5; ++i) data.SetDailyMission(i, progress[i]);
+        data.SetDailyMissionReward(2, 1);
+        return open(controller->m_popupDailyMission);
     }
     return nullptr;
 }
