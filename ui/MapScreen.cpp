@@ -78,6 +78,8 @@ void CanvasMapUi::OnEnable() {
     if (ObjectManager* root = ObjectManager::Instance()) {
         root->CheckMainFreeCoin();
         root->CheckMainWheel([](bool, TimePoint) {});
+        // The missions start again at midnight while the map is shown, too.
+        root->CheckDailyMission();
     }
 }
 
@@ -85,6 +87,7 @@ void CanvasMapUi::OnDisable() {
     if (ObjectManager* root = ObjectManager::Instance()) {
         root->StopCheckMainFreeCoin();
         root->StopCheckMainWheel();
+        root->StopCheckMainMissionTime();
     }
 }
 

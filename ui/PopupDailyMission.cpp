@@ -369,6 +369,8 @@ void BuildDailyMissionButton(engine::Engine& e, core::ObjectManager& root, engin
         engine::DOPunchScale(t, {0.08f, 0.08f, 0}, 0.6f, 4, 1);
     });
     root.m_dailyMissionAnimator = animator;
+    if (root.m_dailyMissionObjc.empty()) root.m_dailyMissionObjc = ShippedDailyMissions();
+    root.CheckDailyMissionReward();  // the marks of what is stored from earlier today
 }
 
 }  // namespace ui
