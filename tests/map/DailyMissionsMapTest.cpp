@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 #include "core/GameData.h"
 #include "core/ObjectManager.h"
 #include "core/Static.h"
 #include "engine/Animator.h"
 #include "engine/Clock.h"
+#include "engine/Localization.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -108,6 +114,20 @@ TEST_F(Missions, AClaimPaysOnceThroughTheRewardPopup) {
     EXPECT_EQ(Static::Instance()->s_coinCount, coins + 100);
 }
 
+TEST_F(Missions, LeavingTheRewardPopupStillPaysAndMarksOnce) {
+    Data().SetDailyMission(2, 3);  // 150 coins
+    ui::PopupDailyMission* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    const int coins = Static::Instance()->s_coinCount;
+    ASSERT_TRUE(Row(list, 2)->m_buttonGetReward->Click());
+    ASSERT_NE(Reward(), nullptr);
+    Popups().m_popupBonus->SetActive(false);  // gone without its take button
+    Seconds(0.5f);
+    EXPECT_EQ(Static::Instance()->s_coinCount, coins + 150);
+    EXPECT_EQ(Data().GetDailyMissionReward(2), 1);
+    EXPECT_FALSE(Row(list, 2)->claimable());
+}
+
 TEST_F(Missions, ATapWhileARewardIsShownPaysNothingMore) {
     Data().SetDailyMission(0, 3);
     Data().SetDailyMission(2, 3);
@@ -194,6 +214,32 @@ TEST_F(Missions, TheBannerShowsOnceWhenACounterReachesItsGoal) {
     Data().SetDailyMission(4, 1500);
     EXPECT_FALSE(Popups().m_popupCompleteMission->activeSelf());
 }
+
+class MissionButtonText : public MapScene, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissionButtonText, FitsItsBox) {
+    engine::Localization::Of(e).SetCurrentLanguage(GetParam());
+    Load(false);
+    engine::Canvas::UpdateAllLayouts(e);
+    engine::GameObject* button = Root().m_dailyMissionAnimator->gameObject();
+    std::vector<engine::Text*> texts;
+    std::function<void(engine::GameObject*)> collect = [&](engine::GameObject* go) {
+        if (auto* t = go->GetComponent<engine::Text>(); t && !t->text().empty()) texts.push_back(t);
+        for (int i = 0; i < go->transform().childCount(); ++i) collect(&go->transform().GetChild(i)->gameObject());
+    };
+    collect(button);
+    ASSERT_EQ(texts.size(), 2u) << "the caption and the count";
+    EXPECT_EQ(texts[0]->text(), std::string(GetParam()) == "Korean" ? "미션" : "Missions");
+    for (engine::Text* t : texts) {
+        const engine::TextBlock* block = t->Layout();
+        ASSERT_NE(block, nullptr);
+        EXPECT_LE(block->width, t->rectTransform()->size().x + 1) << t->text();
+        EXPECT_LE(block->height, t->rectTransform()->size().y + 1) << t->text();
+        EXPECT_GE(t->laidOutFontSize(), 16) << t->text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MissionButtonText, ::testing::Values("English", "Korean"));
 
 }  // namespace
 }  // namespace map_test
