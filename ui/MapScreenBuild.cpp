@@ -1,11 +1,13 @@
 // The map screen as built from code: the counters bar, the world map, the booster row
 // with the free-coin video, the remote gift box, and the title popup.
+#include <cmath>
 #include <string>
 
 #include "core/Define.h"
 #include "core/HVAutoLoader.h"
 #include "core/ObjectManager.h"
 #include "core/Static.h"
+#include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/PixelCanvas.h"
@@ -39,8 +41,10 @@ namespace sdf = engine::sdf;
 
 constexpr float kTopBar = 124;
 constexpr float kBottomBar = 164;
-// The band of reward buttons under the counters, so they cover no part of the world map.
-constexpr float kRewardBar = 96;
+// The row of round shortcuts (wheel, missions, ...) between the counters and the map.
+constexpr float kShortcutBar = 116;
+constexpr float kShortcutIcon = 76;
+constexpr float kShortcutPitch = 132;
 
 void RegisterMapSprites(engine::SpriteTable& t) {
     if (t.Contains("map_item_bg")) return;
@@ -51,6 +55,21 @@ void RegisterMapSprites(engine::SpriteTable& t) {
     t.Define("map_item_free", 96, 96, [](engine::PixelCanvas& c) {
         c.Fill(sdf::Circle(c.centre(), 46), engine::Solid(Color{0.72f, 0.34f, 0.06f, 1}));
         c.Fill(sdf::Circle(c.centre(), 42), engine::Solid(palette::kGold));
+    });
+    // The lucky wheel in small: eight coloured wedges, a gold rim and a hub.
+    t.Define("map_wheel", 96, 96, [](engine::PixelCanvas& c) {
+        const Vec2 o = c.centre();
+        c.Fill(sdf::Circle(o, 46), engine::Solid(Color{0.72f, 0.34f, 0.06f, 1}));
+        c.Fill(sdf::Circle(o, 42), engine::Solid(palette::kGold));
+        const Color wedges[] = {{0.95f, 0.30f, 0.30f, 1}, {1, 1, 1, 1}, {0.30f, 0.58f, 1.0f, 1}, {1, 1, 1, 1}};
+        for (int i = 0; i < 8; ++i) {
+            const float a0 = static_cast<float>(i) * 0.785398f, a1 = a0 + 0.785398f;
+            c.Fill(sdf::Polygon({o, {o.x + 36 * std::cos(a0), o.y + 36 * std::sin(a0)},
+                                 {o.x + 36 * std::cos((a0 + a1) / 2), o.y + 36 * std::sin((a0 + a1) / 2)},
+                                 {o.x + 36 * std::cos(a1), o.y + 36 * std::sin(a1)}}),
+                   engine::Solid(wedges[i % 4]));
+        }
+        c.Fill(sdf::Circle(o, 9), engine::Solid(Color{0.72f, 0.34f, 0.06f, 1}));
     });
     t.Define("map_title_piece", 96, 96, [](engine::PixelCanvas& c) {
         c.Fill(sdf::Box(c.centre(), {42, 42}, 16), engine::Solid(Color{1, 1, 1, 1}));
@@ -92,13 +111,13 @@ GameObject* Bar(engine::Engine& e, GameObject* parent, const std::string& name, 
 
 void BuildTopBar(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
     GameObject* bar = Bar(e, canvas, "TopBar", true, kTopBar);
-    look::ChipParts coins = look::MakeChip(e, bar, "Coins", "ui_coin", {1, 1, 1, 1}, "0", {0, 0.5f}, {130, -4}, {220, 68});
+    look::ChipParts coins = look::MakeChip(e, bar, "Coins", "ui_coin", {1, 1, 1, 1}, "0", {0, 0.5f}, {122, -4}, {204, 68});
     root.m_textCoin = coins.count;
     look::ChipParts stars =
-        look::MakeChip(e, bar, "Stars", "ui_star", palette::kGold, "0/5", {0, 0.5f}, {355, -4}, {190, 68});
+        look::MakeChip(e, bar, "Stars", "ui_star", palette::kGold, "0/5", {0, 0.5f}, {328, -4}, {180, 68});
     root.m_textGetStarCount = stars.count;
 
-    engine::Button* gift = IconButton(e, bar, "ButtonStarGiftBox", "ui_gift", {0, 0.5f}, {496, -4}, 76);
+    engine::Button* gift = IconButton(e, bar, "ButtonStarGiftBox", "ui_gift", {0, 0.5f}, {462, -4}, 72);
     auto* giftBox = gift->gameObject()->AddComponent<ButtonStarGiftBox>();
     const engine::Weak<ButtonStarGiftBox> box(giftBox);
     gift->onClick.AddListener([box] {
@@ -108,7 +127,7 @@ void BuildTopBar(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
 
     const engine::Weak<ObjectManager> r(&root);
     look::ButtonParts share =
-        look::MakeButton(e, bar, "ButtonShare", Term("Ui_Share"), look::ButtonStyle::Secondary, {1, 0.5f}, {-150, -4}, {120, 68});
+        look::MakeButton(e, bar, "ButtonShare", Term("Ui_Share"), look::ButtonStyle::Secondary, {1, 0.5f}, {-152, -4}, {124, 68});
     share.button->onClick.AddListener([r] {
         if (r) r->OnShare();
     });
@@ -119,20 +138,41 @@ void BuildTopBar(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
     });
 }
 
-GameObject* BuildRewardBar(engine::Engine& e, GameObject* canvas) {
-    GameObject* band = Bar(e, canvas, "RewardBar", true, kRewardBar);
-    band->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -kTopBar});
-    band->GetComponent<engine::Image>()->color = Color{palette::kHud.r, palette::kHud.g, palette::kHud.b, 0.55f};
-    return band;
+// The row under the counters that holds the round shortcuts, each a picture with its
+// name below; `slot` counts from the left.
+GameObject* BuildShortcutRow(engine::Engine& e, GameObject* canvas) {
+    return look::Widget(e, "Shortcuts", canvas, {0.5f, 1}, {0, -kTopBar - kShortcutBar / 2}, {720, kShortcutBar});
 }
 
-// The lucky wheel's button in the reward band; it pulses while a free spin waits.
-void BuildWheelButton(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
-    look::ButtonParts wheel = look::MakeButton(e, canvas, "ButtonLuckyWheel", Term("Ui_WheelTitle"),
-                                               look::ButtonStyle::Secondary, {0, 0.5f}, {110, 2}, {196, 72});
-    root.m_wheelImage = wheel.root;
-    GameObject* ring = look::Widget(e, "Ring", wheel.root, {0, 0.5f}, {30, 0}, {44, 44});
-    wheel.label->transform().parent()->gameObject().GetComponent<engine::RectTransform>()->SetOffsetMin({56, 12});
+struct Shortcut {
+    GameObject* root = nullptr;
+    GameObject* face = nullptr;  // the round picture, what pulses
+    engine::Button* button = nullptr;
+    engine::Text* caption = nullptr;
+};
+
+Shortcut MakeShortcut(engine::Engine& e, GameObject* row, const std::string& name, const std::string& sprite,
+                      const std::string& caption, int slot) {
+    Shortcut s;
+    s.root = look::Widget(e, name, row, {0, 0.5f}, {70 + kShortcutPitch * static_cast<float>(slot), 0},
+                          {kShortcutPitch - 8, kShortcutBar});
+    s.face = look::Widget(e, "Face", s.root, {0.5f, 1}, {0, -6 - kShortcutIcon / 2}, {kShortcutIcon, kShortcutIcon});
+    Picture(s.face, "map_item_bg");
+    Picture(look::Widget(e, "Icon", s.face, {0.5f, 0.5f}, {0, 0}, {kShortcutIcon - 14, kShortcutIcon - 14}), sprite);
+    // The whole shortcut takes the pointer (its pictures take none).
+    s.root->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
+    s.button = s.root->AddComponent<engine::Button>();
+    GameObject* label = look::Widget(e, "Caption", s.root, {0.5f, 0}, {0, 16}, {kShortcutPitch - 8, 30});
+    s.caption = look::Label(e, label, caption, look::Type::Caption, palette::kTextLight);
+    return s;
+}
+
+// The lucky wheel's shortcut; it pulses while a free spin waits.
+void BuildWheelButton(engine::Engine& e, ObjectManager& root, GameObject* row) {
+    Shortcut wheel = MakeShortcut(e, row, "ButtonLuckyWheel", "map_wheel", Term("Ui_WheelTitle"), 0);
+    GameObject* face = wheel.face;
+    root.m_wheelImage = face;
+    GameObject* ring = look::Widget(e, "Ring", face, {1, 1}, {-8, -8}, {34, 34});
     auto* ringImage = ring->AddComponent<engine::Image>();
     ringImage->SetSprite("ui_star");
     ringImage->color = palette::kGold;
@@ -142,6 +182,42 @@ void BuildWheelButton(engine::Engine& e, ObjectManager& root, GameObject* canvas
         PlayClick();
         if (PopupController* c = PopupController::Instance(); c && c->m_popupLuckyWheel) c->m_popupLuckyWheel->SetActive(true);
     });
+}
+
+// The daily missions' shortcut: the finished count on a bar across the foot of its
+// face, a red dot while a reward waits, and a pulse while missions are open.
+void BuildMissionButton(engine::Engine& e, ObjectManager& root, GameObject* row) {
+    Shortcut missions = MakeShortcut(e, row, "ButtonDailyMission", "ui_check", Term("Ui_Missions"), 1);
+    GameObject* face = missions.face;
+    // The check sits higher, clear of the bar at the foot of the face.
+    if (engine::Transform* icon = face->transform().Find("Icon")) {
+        if (auto* image = icon->gameObject().GetComponent<engine::Image>()) image->color = palette::kGold;
+        look::Place(&icon->gameObject(), {0.5f, 0.5f}, {0, 9}, {48, 48});
+    }
+    GameObject* bar = look::Widget(e, "Progress", face, {0.5f, 0}, {0, 13}, {74, 26});
+    look::Box(bar, palette::kChip)->raycastTarget = false;
+    GameObject* fill = look::Fill(e, "Fill", bar, 3);
+    auto* fillImage = Picture(fill, "ui_white", palette::kPrimary);
+    fillImage->preserveAspect = false;
+    fillImage->type = engine::Image::Type::Filled;
+    fillImage->fillMethod = engine::Image::FillMethod::Horizontal;
+    fillImage->SetFillAmount(0);
+    root.m_imageDailyMissionProgress = fillImage;
+    GameObject* count = look::Fill(e, "Count", bar, 1);
+    root.m_textDailyMissionProgress = look::Label(e, count, "0/6", look::Type::Caption, palette::kTextLight);
+    GameObject* dot = look::Widget(e, "RedDot", face, {1, 1}, {-8, -8}, {28, 28});
+    Picture(dot, "ui_circle");
+    Picture(look::Fill(e, "Face", dot, 4), "ui_circle", palette::kDanger);
+    dot->SetActive(false);
+    root.m_dailyMissionChecker = dot;
+    root.m_dailyMissionAnimator = AddPulse(*face);
+    missions.button->onClick.AddListener([] {
+        PlayClick();
+        if (PopupController* c = PopupController::Instance(); c && c->m_popupDailyMission)
+            c->m_popupDailyMission->SetActive(true);
+    });
+    if (root.m_dailyMissionObjc.empty()) root.m_dailyMissionObjc = ShippedDailyMissions();
+    root.CheckDailyMissionReward();  // the marks of what is stored from earlier today
 }
 
 void BuildBottomBar(engine::Engine& e, ObjectManager& root, CanvasMapUi& mapUi, GameObject* canvas) {
@@ -182,12 +258,12 @@ void BuildBottomBar(engine::Engine& e, ObjectManager& root, CanvasMapUi& mapUi, 
     }
 }
 
-void BuildGiftBox(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
-    GameObject* gift = look::Widget(e, "GiftBox", canvas, {1, 0.5f}, {-87, 0}, {150, 80});
+void BuildGiftBox(engine::Engine& e, ObjectManager& root, GameObject* row) {
+    GameObject* gift = look::Widget(e, "GiftBox", row, {1, 0.5f}, {-70, 0}, {kShortcutPitch - 8, kShortcutBar - 8});
     look::Box(gift, palette::kChip);
     auto* button = gift->AddComponent<engine::Button>();
-    Picture(look::Widget(e, "Icon", gift, {0, 0.5f}, {38, 0}, {64, 64}), "ui_gift");
-    GameObject* label = look::Widget(e, "Coin", gift, {1, 0.5f}, {-44, 0}, {76, 40});
+    Picture(look::Widget(e, "Icon", gift, {0.5f, 1}, {0, -36}, {64, 64}), "ui_gift");
+    GameObject* label = look::Widget(e, "Coin", gift, {0.5f, 0}, {0, 18}, {116, 32});
     root.m_textGiftBoxCoin = look::Label(e, label, "+0", look::Type::Body, palette::kGold);
     const engine::Weak<ObjectManager> r(&root);
     button->onClick.AddListener([r] {
@@ -201,7 +277,7 @@ void BuildWorldMap(engine::Engine& e, GameObject* canvas) {
     GameObject* list = look::Fill(e, "WorldMap", canvas);
     auto* rt = list->GetComponent<engine::RectTransform>();
     rt->SetOffsetMin({0, kBottomBar});
-    rt->SetOffsetMax({0, -kTopBar - kRewardBar});
+    rt->SetOffsetMax({0, -kTopBar - kShortcutBar});
     // Catches drags and wheel turns between the rows.
     auto* catcher = list->AddComponent<engine::Image>();
     catcher->SetSprite("ui_white");
@@ -296,11 +372,11 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     canvasMap->AddComponent<CanvasLevel>();
     BuildWorldMap(e, canvasMap);
     BuildTopBar(e, root, canvasMap);
-    GameObject* rewardBar = BuildRewardBar(e, canvasMap);
-    BuildWheelButton(e, root, rewardBar);
+    GameObject* shortcuts = BuildShortcutRow(e, canvasMap);
+    BuildWheelButton(e, root, shortcuts);
     BuildBottomBar(e, root, *mapUi, canvasMap);
-    BuildGiftBox(e, root, rewardBar);
-    BuildDailyMissionButton(e, root, rewardBar);
+    BuildGiftBox(e, root, shortcuts);
+    BuildMissionButton(e, root, shortcuts);
 
     if (PopupController* popups = canvasPopup ? canvasPopup->GetComponentInChildren<PopupController>(true) : nullptr) {
         if (!popups->m_popupMainImage)
@@ -339,7 +415,6 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
         if (display) display();
         if (r) r->SetTextItemCount();
     };
-    if (root.m_dailyMissionObjc.empty()) root.m_dailyMissionObjc = ShippedDailyMissions();
     link.dailyMissions = [r] {
         std::vector<core::DailyMissionRow> rows;
         if (r)

@@ -288,7 +288,7 @@ void BuildPopupCheckInBonus(engine::GameObject& root) {
         blendImage->raycastTarget = false;
         blend->SetActive(false);
         cell->imageBlend = blend;
-        engine::GameObject* dayText = look::Widget(e, "DayText", cellGo, {0.5f, 1}, {0, -8}, {size.x - 16, 36});
+        engine::GameObject* dayText = look::Widget(e, "DayText", cellGo, {0.5f, 1}, {0, -24}, {size.x - 16, 36});
         cell->textDay = look::Label(e, dayText, TermFormat("UI_Day", {std::to_string(d + 1)}), look::Type::Caption);
         const auto& rewardsOfDay = days[d].rewards;
         const float n = static_cast<float>(rewardsOfDay.size());
@@ -296,7 +296,8 @@ void BuildPopupCheckInBonus(engine::GameObject& root) {
         for (std::size_t k = 0; k < rewardsOfDay.size(); ++k) {
             const RewardItem& r = rewardsOfDay[k];
             const float x = -((size.x - 20) / 2) + slot * (static_cast<float>(k) + 0.5f);
-            const float icon = std::min(slot - 10, 84.0f);
+            // Room for the day's name above and the amount below.
+            const float icon = std::min({slot - 10, 84.0f, size.y - 96});
             engine::GameObject* pic = look::Widget(e, "Reward" + std::to_string(k), cellGo, {0.5f, 0.5f}, {x, 2}, {icon, icon});
             auto* image = pic->AddComponent<engine::Image>();
             image->SetSprite(RewardSprite(r.m_itemType));
@@ -304,7 +305,7 @@ void BuildPopupCheckInBonus(engine::GameObject& root) {
             image->raycastTarget = false;
             cell->imageItems.push_back(engine::Weak<engine::GameObject>(pic));
             engine::GameObject* amount =
-                look::Widget(e, "Amount" + std::to_string(k), cellGo, {0.5f, 0}, {x, 8}, {slot - 6, 36});
+                look::Widget(e, "Amount" + std::to_string(k), cellGo, {0.5f, 0}, {x, 24}, {slot - 6, 36});
             look::Label(e, amount, "x" + std::to_string(r.m_itemCount), look::Type::Caption);
             cell->itemCounts.push_back(r.m_itemCount);
             cell->itemType.push_back(r.m_itemType);

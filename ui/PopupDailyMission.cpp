@@ -300,77 +300,23 @@ void BuildPopupDailyMission(engine::GameObject& root) {
 
 // ---- the map's button -----------------------------------------------------------------
 
-void BuildDailyMissionButton(engine::Engine& e, core::ObjectManager& root, engine::GameObject* canvas) {
-    if (!canvas) return;
-    // The animator pulses the outer object; the button inside keeps its own press scale.
-    engine::GameObject* outer = look::Widget(e, "ButtonDailyMission", canvas, {0, 0.5f}, {322, 2}, {204, 72});
-    look::ButtonParts b = look::MakeButton(e, outer, "Button", Term("Ui_Missions"), look::ButtonStyle::Secondary,
-                                           {0.5f, 0.5f}, {0, 0}, {204, 72});
-    b.button->onClick.AddListener([] {
-        PlayClick();
-        if (PopupController* c = PopupController::Instance(); c && c->m_popupDailyMission)
-            c->m_popupDailyMission->SetActive(true);
-    });
-    engine::GameObject* face = b.face->gameObject();
-    engine::GameObject* badge = look::Widget(e, "Icon", face, {0, 0.5f}, {33, 0}, {54, 54});
-    auto* ring = badge->AddComponent<engine::Image>();
-    ring->SetSprite("ui_circle");
-    ring->color = palette::kGold;
-    ring->raycastTarget = false;
-    look::Icon(e, badge, "ui_check", {0.5f, 0.5f}, {0, 0}, 38)->color = palette::kTextDark;
-
-    // The caption over a bar of the finished missions with their count.
-    auto* labelBox = b.label->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
-    labelBox->SetOffsetMin({66, 34});
-    labelBox->SetOffsetMax({-8, -4});
-    b.label->SetFontSize(look::FontSize(look::Type::Caption));
-    engine::GameObject* bar = look::Widget(e, "Progress", face, {0, 0}, {129, 21}, {126, 26});
-    look::Box(bar, palette::kChip)->raycastTarget = false;
-    engine::GameObject* fill = look::Fill(e, "Fill", bar, 3);
-    auto* fillImage = fill->AddComponent<engine::Image>();
-    fillImage->SetSprite("ui_white");
-    fillImage->color = palette::kGold;
-    fillImage->type = engine::Image::Type::Filled;
-    fillImage->fillMethod = engine::Image::FillMethod::Horizontal;
-    fillImage->SetFillAmount(0);
-    fillImage->raycastTarget = false;
-    root.m_imageDailyMissionProgress = fillImage;
-    engine::GameObject* count = look::Fill(e, "Count", bar, 1);
-    root.m_textDailyMissionProgress = look::Label(e, count, "0/6", look::Type::Caption, palette::kTextLight);
-    root.m_textDailyMissionProgress->gameObject()->AddComponent<engine::Shadow>()->effectDistance = {0, -2};
-
-    // The red dot: a reward waits.
-    engine::GameObject* dot = look::Widget(e, "RedDot", outer, {1, 1}, {-6, -6}, {28, 28});
-    auto* dotRim = dot->AddComponent<engine::Image>();
-    dotRim->SetSprite("ui_circle");
-    dotRim->raycastTarget = false;
-    engine::GameObject* dotFace = look::Fill(e, "Face", dot, 4);
-    auto* dotImage = dotFace->AddComponent<engine::Image>();
-    dotImage->SetSprite("ui_circle");
-    dotImage->color = palette::kDanger;
-    dotImage->raycastTarget = false;
-    dot->SetActive(false);
-    root.m_dailyMissionChecker = dot;
-
-    // While missions are open the button swells now and then.
+engine::Animator* AddPulse(engine::GameObject& target) {
     engine::AnimationClip clip;
     clip.name = "MissionsOpen";
     clip.length = 1.6f;
     clip.loop = true;
     clip.events = {{0.0f, "Pulse"}};
-    auto* animator = outer->AddComponent<engine::Animator>();
+    auto* animator = target.AddComponent<engine::Animator>();
     animator->SetController(std::make_shared<engine::AnimatorController>(
         engine::AnimatorController::FromClips("DailyMissionButton", {clip}, clip.name)));
-    const engine::Weak<engine::GameObject> target(outer);
-    animator->AddEventListener([target](const engine::AnimationEvent&) {
-        if (!target) return;
-        engine::Transform& t = target->transform();
+    const engine::Weak<engine::GameObject> weak(&target);
+    animator->AddEventListener([weak](const engine::AnimationEvent&) {
+        if (!weak) return;
+        engine::Transform& t = weak->transform();
         engine::DOKill(t, true);
-        engine::DOPunchScale(t, {0.08f, 0.08f, 0}, 0.6f, 4, 1);
+        engine::DOPunchScale(t, {0.12f, 0.12f, 0}, 0.6f, 4, 1);
     });
-    root.m_dailyMissionAnimator = animator;
-    if (root.m_dailyMissionObjc.empty()) root.m_dailyMissionObjc = ShippedDailyMissions();
-    root.CheckDailyMissionReward();  // the marks of what is stored from earlier today
+    return animator;
 }
 
 }  // namespace ui

@@ -15,14 +15,11 @@
 #include "ui/PopupCommon.h"
 
 namespace engine {
+class Animator;
 class Button;
 class Image;
 class Text;
 }  // namespace engine
-
-namespace core {
-class ObjectManager;
-}
 
 namespace ui {
 
@@ -77,8 +74,8 @@ const std::vector<DailyMissionObjc>& MissionTable();
 void BuildPopupDailyMission(engine::GameObject& root);
 void BuildDailyMissionList(engine::GameObject& root);
 
-// The map's mission button under the wheel button: it opens the list and carries the
-// root's red dot, animation, bar and "{0}/{1}".
-void BuildDailyMissionButton(engine::Engine& e, core::ObjectManager& root, engine::GameObject* canvas);
+// The map's mission button swells now and then while its animator is enabled (while
+// missions are open); the animator, added to `target`, is the root's mission animator.
+engine::Animator* AddPulse(engine::GameObject& target);
 
 }  // namespace ui

@@ -9,6 +9,9 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/TransformTweens.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/PixelCanvas.h"
+#include "engine/render/SpriteTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -255,6 +258,39 @@ engine::tween::Curve SpinCurve() {
     return c ? *c : engine::tween::Curve{};
 }
 
+// The disc's face at its shown size: a wedge in alternating colours under each
+// segment (the segment's reward sits at its middle), a rim and a hub.
+const char* WheelFace(engine::Engine& e, int segments, float radius) {
+    constexpr const char* kName = "wheel_face";
+    engine::SpriteTable& t = engine::Graphics::Of(e).sprites();
+    if (t.Contains(kName)) return kName;
+    const int size = static_cast<int>(2 * radius);
+    t.Define(kName, size, size, [segments, radius](engine::PixelCanvas& c) {
+        namespace sdf = engine::sdf;
+        const engine::Vec2 o = c.centre();
+        c.Fill(sdf::Circle(o, radius - 1), engine::Solid(look::palette::kTitleBar));
+        const float inner = radius - 14;
+        c.Fill(sdf::Circle(o, inner), engine::Solid(look::palette::kPanel));
+        const engine::Color wedges[] = {{1.0f, 0.89f, 0.62f, 1}, {0.99f, 0.97f, 0.92f, 1}, {0.80f, 0.90f, 1.0f, 1}};
+        const float step = rewards::kSegmentDegrees * 3.14159265f / 180.0f;
+        for (int i = 0; i < segments; ++i) {
+            // Clockwise of the top, with y down on the canvas.
+            std::vector<engine::Vec2> points{o};
+            const float from = step * (static_cast<float>(i) - 0.5f);
+            for (int k = 0; k <= 8; ++k) {
+                const float a = from + step * static_cast<float>(k) / 8;
+                points.push_back({o.x + inner * std::sin(a), o.y - inner * std::cos(a)});
+            }
+            // No two alike side by side, the last beside the first included.
+            const int colour = segments % 3 == 1 && i == segments - 1 ? 1 : i % 3;
+            c.Fill(sdf::Polygon(points), engine::Solid(wedges[colour]));
+        }
+        c.Fill(sdf::Circle(o, 30), engine::Solid(look::palette::kTitleBar));
+        c.Fill(sdf::Circle(o, 22), engine::Solid(look::palette::kGold));
+    });
+    return kName;
+}
+
 }  // namespace
 
 void BuildPopupLuckyWheel(engine::GameObject& root) {
@@ -287,14 +323,8 @@ void BuildPopupLuckyWheel(engine::GameObject& root) {
     constexpr float kRadius = 250;
     engine::GameObject* disc = look::Widget(e, "Wheel", p.body, {0.5f, 0.5f}, {0, 40}, {2 * kRadius, 2 * kRadius});
     auto* face = disc->AddComponent<engine::Image>();
-    face->SetSprite("ui_circle");
-    face->color = look::palette::kTitleBar;
+    face->SetSprite(WheelFace(e, static_cast<int>(popup->m_wheelItems.size()), kRadius));
     face->raycastTarget = false;
-    engine::GameObject* inner = look::Widget(e, "Inner", disc, {0.5f, 0.5f}, {0, 0}, {2 * kRadius - 24, 2 * kRadius - 24});
-    auto* innerFace = inner->AddComponent<engine::Image>();
-    innerFace->SetSprite("ui_circle");
-    innerFace->color = look::palette::kPanel;
-    innerFace->raycastTarget = false;
     for (std::size_t i = 0; i < popup->m_wheelItems.size(); ++i) {
         const WheelItem& w = popup->m_wheelItems[i];
         // Clockwise of the top by i steps: a turn of the disc by i steps brings it under the pointer.
@@ -321,10 +351,10 @@ void BuildPopupLuckyWheel(engine::GameObject& root) {
         if (weak) weak->OnClickSpin();
     });
     spin.label->rectTransform()->SetAnchoredPosition({0, 16});
-    engine::GameObject* caption = look::Widget(e, "TextSpin", spin.root, {0.5f, 0}, {0, 8}, {300, 34});
+    engine::GameObject* caption = look::Widget(e, "TextSpin", spin.root, {0.5f, 0}, {0, 28}, {300, 34});
     look::Label(e, caption, "", look::Type::Caption, look::palette::kTextLight);
     popup->m_textSpin = caption;
-    engine::GameObject* price = look::Widget(e, "TextCoin", spin.root, {0.5f, 0}, {0, 8}, {300, 34});
+    engine::GameObject* price = look::Widget(e, "TextCoin", spin.root, {0.5f, 0}, {0, 28}, {300, 34});
     look::Label(e, price, Term("Ui_SpinPrice"), look::Type::Caption, look::palette::kGold);
     popup->m_textCoin = price;
     engine::GameObject* loading = look::Widget(e, "TextLoading", p.body, {0.5f, 0}, {0, 190}, {300, 34});

@@ -41,10 +41,9 @@ protected:
     static core::GameData& Data() { return *core::GameData::Instance(); }
     static ui::PopupController& Popups() { return *ui::PopupController::Instance(); }
     ui::PopupDailyMission* OpenList() {
-        engine::GameObject* button = Root().m_dailyMissionAnimator->gameObject();
-        engine::Transform* inner = button->transform().Find("Button");
-        if (!inner) return nullptr;
-        TapOn(&inner->gameObject());
+        engine::Transform* button = Root().m_dailyMissionAnimator->transform().parent();  // the face's shortcut
+        if (!button) return nullptr;
+        TapOn(&button->gameObject());
         Seconds(0.5f);
         return ui::PopupController::Shown<ui::PopupDailyMission>(Popups().m_popupDailyMission);
     }
@@ -75,6 +74,15 @@ TEST_F(Missions, TheButtonShowsFinishedMissionsAndTheWaitingReward) {
     EXPECT_FLOAT_EQ(Root().m_imageDailyMissionProgress->fillAmount(), 1.0f);
     EXPECT_FALSE(Root().m_dailyMissionAnimator->enabled());
     EXPECT_EQ(Root().m_dailyMissionAnimator->transform().localScale().x, 1.0f);
+}
+
+TEST_F(Missions, TheShortcutsOpenTheirPopupsOnATap) {
+    TapOn(&Root().m_wheelImage->transform().parent()->gameObject());
+    Seconds(0.5f);
+    EXPECT_TRUE(Popups().m_popupLuckyWheel->activeSelf());
+    Popups().m_popupLuckyWheel->SetActive(false);
+    Seconds(0.5f);
+    EXPECT_NE(OpenList(), nullptr);
 }
 
 TEST_F(Missions, AClaimPaysOnceThroughTheRewardPopup) {
@@ -221,7 +229,7 @@ TEST_P(MissionButtonText, FitsItsBox) {
     engine::Localization::Of(e).SetCurrentLanguage(GetParam());
     Load(false);
     engine::Canvas::UpdateAllLayouts(e);
-    engine::GameObject* button = Root().m_dailyMissionAnimator->gameObject();
+    engine::GameObject* button = &Root().m_dailyMissionAnimator->transform().parent()->gameObject();
     std::vector<engine::Text*> texts;
     std::function<void(engine::GameObject*)> collect = [&](engine::GameObject* go) {
         if (auto* t = go->GetComponent<engine::Text>(); t && !t->text().empty()) texts.push_back(t);
@@ -229,7 +237,8 @@ TEST_P(MissionButtonText, FitsItsBox) {
     };
     collect(button);
     ASSERT_EQ(texts.size(), 2u) << "the caption and the count";
-    EXPECT_EQ(texts[0]->text(), std::string(GetParam()) == "Korean" ? "미션" : "Missions");
+    EXPECT_EQ(texts[0]->text(), "0/6");
+    EXPECT_EQ(texts[1]->text(), std::string(GetParam()) == "Korean" ? "미션" : "Missions");
     for (engine::Text* t : texts) {
         const engine::TextBlock* block = t->Layout();
         ASSERT_NE(block, nullptr);

@@ -125,6 +125,9 @@ TEST_F(MapScene, APartialLastGroupShowsOnlyItsReleasedLevels) {
     auto* control = Row(2)->GetComponent<engine::ExpandOnTap>();
     control->OnClicked();
     Seconds(0.5f);
+    // The opened group grows below the view's edge; the player scrolls down to it.
+    List().list()->ScrollTo(2);
+    e.Step();
     EXPECT_EQ(Cells(2).size(), 5u);
 }
 
