@@ -210,7 +210,7 @@ void BuildMissionButton(engine::Engine& e, ObjectManager& root, GameObject* row)
     Picture(look::Fill(e, "Face", dot, 4), "ui_circle", palette::kDanger);
     dot->SetActive(false);
     root.m_dailyMissionChecker = dot;
-    root.m_dailyMissionAnimator = AddPulse(*face);
+    root.m_dailyMissionAnimator = AddMissionButtonPulse(*face);
     missions.button->onClick.AddListener([] {
         PlayClick();
         if (PopupController* c = PopupController::Instance(); c && c->m_popupDailyMission)

@@ -300,7 +300,7 @@ void BuildPopupDailyMission(engine::GameObject& root) {
 
 // ---- the map's button -----------------------------------------------------------------
 
-engine::Animator* AddPulse(engine::GameObject& target) {
+engine::Animator* AddMissionButtonPulse(engine::GameObject& target) {
     engine::AnimationClip clip;
     clip.name = "MissionsOpen";
     clip.length = 1.6f;

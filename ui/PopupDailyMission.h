@@ -76,6 +76,6 @@ void BuildDailyMissionList(engine::GameObject& root);
 
 // The map's mission button swells now and then while its animator is enabled (while
 // missions are open); the animator, added to `target`, is the root's mission animator.
-engine::Animator* AddPulse(engine::GameObject& target);
+engine::Animator* AddMissionButtonPulse(engine::GameObject& target);
 
 }  // namespace ui
