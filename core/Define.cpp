@@ -25,6 +25,10 @@ const std::string Define::TermsOfService = LocalServer() + "/terms";
 const std::string Define::PrivacyPolicy = "https://quenlit.example/privacy";
 const std::string Define::SocialPageUrl = LocalServer() + "/social/quenlit";
 const std::string Define::LEADER_BOARD_LEVEL = "local.leaderboard.level";
+const std::array<std::string, 7> Define::ACHIEVEMENT_LEVEL_IDS = {
+    "local.achievement.level10",  "local.achievement.level50",  "local.achievement.level100",
+    "local.achievement.level200", "local.achievement.level400", "local.achievement.level600",
+    "local.achievement.level1000"};
 const std::string Define::AdNetworkAppId = "local-ad-network-app";
 const std::string Define::AdNetworkBannerKey = "local-ad-network-banner";
 const std::string Define::AdNetworkNativeKey = "local-ad-network-native";

@@ -7,6 +7,7 @@
 // address) or is a placeholder of the documented form. Nothing here is a credential.
 // The text entries are set when the program starts: read them at run time, never from
 // another file's static initialiser (whose order against this file's is unspecified).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ struct Define {
     static const std::string PrivacyPolicy;
     static const std::string SocialPageUrl;  // the maker's page on the social network
     static const std::string LEADER_BOARD_LEVEL;
+    // The games-service ids of the level achievements, for levels 10, 50, 100, 200,
+    // 400, 600 and 1000 in that order.
+    static const std::array<std::string, 7> ACHIEVEMENT_LEVEL_IDS;
     static const std::string AdNetworkAppId;
     static const std::string AdNetworkBannerKey;
     static const std::string AdNetworkNativeKey;

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/AdsManager.h"
+#include "services/GameCenterManager.h"
 #include "services/NotificationManager.h"
 #include "services/ServiceEvents.h"
 #include "services/StoreManager.h"
@@ -81,6 +82,7 @@ engine::Routine Splash::StartStep() {
     while (!m_checkDone) co_await engine::WaitFrame();
 
     services::AdsManager::Instance()->Touch();
+    services::GameCenterManager::Instance()->Touch();
     Step("advertising manager and games-service link created");
     co_await engine::WaitFrame();
 

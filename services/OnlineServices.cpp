@@ -4,6 +4,7 @@
 #include "core/ObjectManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "services/AchieveManager.h"
 #include "services/NotificationManager.h"
 #include "services/ServiceEvents.h"
 #include "ui/GameUi.h"
@@ -61,6 +62,23 @@ void LinkNotifications(ObjectManager& root, ui::PopupController* popups) {
     };
 }
 
+// The achievement manager lives with the game scene; the board calls it when a level
+// is won and when a booster is used.
+void AddAchievements(ObjectManager& root, board::PuzzleManager* board) {
+    if (!root.GetComponent<AchieveManager>()) root.gameObject()->AddComponent<AchieveManager>();
+    if (!board) return;
+    board::RootLinks& links = board->m_flow.root;
+    if (!links.life.Alive()) links.life = root.Life();
+    if (!links.achievementLevelChecker)
+        links.achievementLevelChecker = [] {
+            if (AchieveManager* a = AchieveManager::Instance()) a->LevelChecker();
+        };
+    if (!links.achievementItemChecker)
+        links.achievementItemChecker = [] {
+            if (AchieveManager* a = AchieveManager::Instance()) a->ItemChecker();
+        };
+}
+
 }  // namespace
 
 void AddOnlineServices(engine::Engine& engine, ObjectManager& root, board::PuzzleManager* board,
@@ -69,6 +87,7 @@ void AddOnlineServices(engine::Engine& engine, ObjectManager& root, board::Puzzl
     LinkAnalytics(root, board, popups);
     if (popups) ui::AddOnlinePopups(engine, *popups);
     LinkNotifications(root, popups);
+    AddAchievements(root, board);
     // The board display keeps its own copy of the root's calls.
     if (popups)
         if (ui::CanvasGame* display = ui::CanvasGame::Find()) display->m_link.root = popups->m_link.root;

@@ -282,4 +282,42 @@ engine::Image* Icon(engine::Engine& e, engine::GameObject* parent, const std::st
     return image;
 }
 
+namespace {
+
+std::string DropLastCharacter(std::string text) {
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+void SetPlainLine(Text* label, const std::string& name) {
+    if (!label) return;
+    label->SetRichText(false);
+    label->SetWrap(false);
+    label->SetBestFit(false);
+    label->SetText(name);
+    const auto* rt = label->GetComponent<RectTransform>();
+    if (!rt) return;
+    const float width = rt->rect().width;
+    const auto fits = [&] {
+        const engine::TextBlock* block = label->Layout();
+        return !block || block->width <= width;
+    };
+    const int largest = FontSize(Type::Body);
+    const int smallest = std::min(largest, kMinFontSize + 4);
+    for (int size = largest; size >= smallest; size -= 2) {
+        label->SetFontSize(size);
+        if (fits()) return;
+    }
+    label->SetFontSize(smallest);
+    std::string cut = name;
+    while (!cut.empty()) {
+        cut = DropLastCharacter(std::move(cut));
+        label->SetText(cut + "\u2026");
+        if (fits()) return;
+    }
+}
+
 }  // namespace ui::look

@@ -38,6 +38,7 @@ inline constexpr engine::Color kDanger{0.86f, 0.27f, 0.25f, 1};        // leavin
 inline constexpr engine::Color kVideo{0.62f, 0.32f, 0.86f, 1};         // offers paid by watching a video
 inline constexpr engine::Color kDisabled{0.62f, 0.62f, 0.62f, 1};
 inline constexpr engine::Color kGold{1.0f, 0.78f, 0.18f, 1};     // coins, lit stars
+inline constexpr engine::Color kAmount{0.86f, 0.44f, 0.04f, 1};  // reward amounts on a light panel
 inline constexpr engine::Color kStarDim{0.55f, 0.50f, 0.45f, 1};  // stars not won
 inline constexpr engine::Color kChip{0.16f, 0.12f, 0.30f, 0.88f};  // counter chips on the screen
 inline constexpr engine::Color kHud{0.14f, 0.16f, 0.32f, 0.92f};   // in-game display bars
@@ -149,5 +150,10 @@ PanelParts MakeCard(engine::Engine& e, engine::GameObject* parent, const std::st
 
 // The card's entrance: scale from 0.7 with an overshoot, alpha from 0, in 0.28 s.
 void PlayAppear(engine::GameObject* card);
+
+// Shows `text` as plain text (tags are shown, not applied: for text from other
+// players) on one line inside the label's box: smaller down to a readable size, then
+// cut with an ellipsis.
+void SetPlainLine(engine::Text* label, const std::string& text);
 
 }  // namespace ui::look

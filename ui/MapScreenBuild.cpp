@@ -24,6 +24,7 @@
 #include "ui/PopupCommon.h"
 #include "ui/PopupController.h"
 #include "ui/PopupDailyMission.h"
+#include "ui/PopupLeaderboard.h"
 #include "ui/Terms.h"
 #include "ui/UiSprites.h"
 #include "ui/WorldMap.h"
@@ -165,6 +166,17 @@ Shortcut MakeShortcut(engine::Engine& e, GameObject* row, const std::string& nam
     GameObject* label = look::Widget(e, "Caption", s.root, {0.5f, 0}, {0, 16}, {kShortcutPitch - 8, 30});
     s.caption = look::Label(e, label, caption, look::Type::Caption, palette::kTextLight);
     return s;
+}
+
+// The leaderboard's shortcut: it opens the in-game leaderboard popup.
+void BuildLeaderboardButton(engine::Engine& e, GameObject* row) {
+    RegisterLeaderboardTemplates(e);
+    Shortcut board = MakeShortcut(e, row, "ButtonLeaderboard", PopupLeaderboard::kButtonIcon, Term("Ui_Leaderboard"), 2);
+    board.button->onClick.AddListener([] {
+        PlayClick();
+        if (PopupController* c = PopupController::Instance(); c && c->m_popupLeaderboard)
+            c->m_popupLeaderboard->SetActive(true);
+    });
 }
 
 // The lucky wheel's shortcut; it pulses while a free spin waits.
@@ -377,6 +389,7 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     BuildBottomBar(e, root, *mapUi, canvasMap);
     BuildGiftBox(e, root, shortcuts);
     BuildMissionButton(e, root, shortcuts);
+    BuildLeaderboardButton(e, shortcuts);
 
     if (PopupController* popups = canvasPopup ? canvasPopup->GetComponentInChildren<PopupController>(true) : nullptr) {
         if (!popups->m_popupMainImage)

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/ConsentPopups.h"
 #include "ui/PopupController.h"
+#include "ui/PopupLeaderboard.h"
 #include "ui/ShopPopups.h"
 
 namespace ui {
@@ -44,6 +45,7 @@ const std::vector<Entry>& Entries() {
      BuildStipulationPopupEU},
     {&PopupController::m_popupWithdrawConsent, "PopupWithdrawConsent", WithdrawConsentPopup::kTemplate,
      BuildWithdrawConsentPopup},
+    {&PopupController::m_popupLeaderboard, "PopupLeaderboard", PopupLeaderboard::kTemplate, BuildPopupLeaderboard},
     };
     return entries;
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/AdsStoreLink.h"
+#include "services/GameCenterManager.h"
 #include "ui/Look.h"
 #include "ui/PopupController.h"
 #include "ui/PopupGetFreeCoin.h"
@@ -95,9 +96,9 @@ void PopupComplete::SetStarts(int starCount, int getFirstStarCount) {
                 .SetDelay(0.3f + 0.35f * static_cast<float>(i));
         }
     }
-    // The leaderboard report belongs to the games service, which this build does not
-    // have; nothing is reported.
     core::Static& s = *core::Static::Instance();
+    if (services::GameCenterManager::HasInstance())
+        services::GameCenterManager::Instance()->ReportLeaderboard(core::Define::LEADER_BOARD_LEVEL, s.s_bestLevel);
     if (getFirstStarCount > 0) {
         s.s_getStarCount += getFirstStarCount;
         s.SaveStarCount();

@@ -118,19 +118,19 @@ void BuildPopupGetFreeCoin(engine::GameObject& root) {
     auto* popup = root.AddComponent<PopupGetFreeCoin>();
     look::PanelSpec spec;
     spec.title = Term("Ui_Coins");
-    spec.size = {560, 560};
+    spec.size = {560, 680};
     spec.closeButton = false;
     look::PanelParts p = look::MakePanel(e, &root, spec);
     look::ChipParts balance = look::MakeChip(e, p.body, "Balance", "ui_coin", {1, 1, 1, 1}, "0", {0.5f, 1}, {0, -50}, {240, 64});
     popup->m_textCoin = balance.count;
     popup->m_endPoint = balance.icon->GetComponent<engine::RectTransform>();
-    engine::GameObject* amount = look::Widget(e, "Amount", p.body, {0.5f, 1}, {0, -330}, {400, 70});
-    popup->m_textAmount = look::Label(e, amount, "+0", look::Type::Display, look::palette::kGold);
+    engine::GameObject* amount = look::Widget(e, "Amount", p.body, {0.5f, 1}, {0, -345}, {400, 70});
+    popup->m_textAmount = look::Label(e, amount, "+0", look::Type::Display, look::palette::kAmount);
     // Ten coins in a ring, flying one after another.
     for (int i = 0; i < 10; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / 10.0f;
         engine::GameObject* coin = look::Widget(e, "Coin" + std::to_string(i), p.body, {0.5f, 1},
-                                                {std::sin(a) * 110, -210 + std::cos(a) * 70}, {72, 72});
+                                                {std::sin(a) * 110, -200 + std::cos(a) * 60}, {72, 72});
         auto* image = coin->AddComponent<engine::Image>();
         image->SetSprite("ui_coin");
         image->raycastTarget = false;

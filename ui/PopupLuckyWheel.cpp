@@ -377,7 +377,7 @@ void BuildPopupSpinReward(engine::GameObject& root) {
     image->raycastTarget = false;
     popup->m_imageItem = image;
     engine::GameObject* amount = look::Widget(e, "Amount", p.body, {0.5f, 1}, {0, -240}, {400, 70});
-    popup->m_textItemCount = look::Label(e, amount, "+0", look::Type::Display, look::palette::kGold);
+    popup->m_textItemCount = look::Label(e, amount, "+0", look::Type::Display, look::palette::kAmount);
     const engine::Weak<PopupSpinReward> weak(popup);
     look::ButtonParts take =
         look::MakeButton(e, p.body, "ButtonTake", Term("Ui_Take"), look::ButtonStyle::Primary, {0.5f, 0}, {-130, 50}, {230, 96});

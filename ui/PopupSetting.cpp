@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "services/AdsStoreLink.h"
+#include "services/GameCenterManager.h"
 #include "ui/Look.h"
 #include "ui/PopupController.h"
 #include "ui/RewardVideo.h"
@@ -96,9 +97,8 @@ void PopupSetting::OnShowSupporters() {
 }
 
 void PopupSetting::OnClickLeaderboard() {
-    // The games service is not part of this build: the player is told so.
     PlayClick();
-    ShowToast(Term("Ui_Leaderboard") + ": " + Term("Ui_Off"));
+    services::GameCenterManager::Instance()->ShowLeaderBoard();
 }
 
 void PopupSetting::OnOpenUrl() {

@@ -169,7 +169,7 @@ RewardSlot MakeSlot(engine::Engine& e, engine::GameObject* parent, const std::st
     image->preserveAspect = true;
     image->raycastTarget = false;
     engine::GameObject* amount = look::Widget(e, "Amount", slot, {0.5f, 0}, {0, 40}, {180, 60});
-    return {image, look::Label(e, amount, "+0", look::Type::Title, look::palette::kGold)};
+    return {image, look::Label(e, amount, "+0", look::Type::Title, look::palette::kAmount)};
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "core/Define.h"
 #include "core/GameData.h"
 #include "core/Static.h"
+#include "engine/GamesService.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Localization.h"
@@ -15,6 +17,7 @@
 #include "ui/PopupComplete.h"
 #include "ui/PopupContinue.h"
 #include "ui/MissionObject.h"
+#include "ui/OnlinePopups.h"
 #include "ui/PopupController.h"
 #include "ui/PopupGetFreeCoin.h"
 #include "ui/PopupLuckyWheel.h"
@@ -79,7 +82,7 @@ std::vector<std::string> PreviewPopups() {
             "ItemStar",    "Shuffling", "5Move",    "BonusTime",    "MissionComplete", "Complete", "Share",
             "Review",      "Continue",  "ContinueFailed", "Failed", "Setting",     "SettingInGame", "Exit",
             "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward", "StarGiftBox", "BonusFor3Star",
-            "DailyMission"};
+            "Leaderboard", "DailyMission"};
 }
 
 engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
@@ -197,6 +200,17 @@ engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
         auto* p = PopupController::Open<PopupSpinReward>(controller->m_popupBonus);
         p->m_itemDetail = RewardItem{BonusItemType::Hammer, 2};
         return p->gameObject();
+    }
+    if (name == "Leaderboard") {
+        AddOnlinePopups(e, *controller);
+        // The player's best level on the board, as a won level reports it; answered
+        // before the popup's own load, which waits on the same sign-in.
+        engine::GamesServiceOf(e).Authenticate([&e](engine::Status signedIn) {
+            if (signedIn)
+                engine::GamesServiceOf(e).ReportScore(core::Define::LEADER_BOARD_LEVEL,
+                                                      core::Static::Instance()->s_bestLevel, {});
+        });
+        return open(controller->m_popupLeaderboard);
     }
     if (name == "DailyMission") {
         // A sample day, kept in memory so the player's own missions are left as they are:

@@ -50,6 +50,7 @@ const std::vector<Shot>& Shots() {
         {"SettingInGame", 1.0f, {"Settings", "Replay", "Map"}, {"설정", "다시 하기"}},
         {"Exit", 1.0f, {"Quit", "Do you want to quit the game?", "More games"}, {"게임을 종료할까요?", "다른 게임"}},
         {"GetFreeCoin", 1.0f, {"Coins", "+100"}, {"코인", "+100"}},
+        {"Leaderboard", 2.0f, {"Leaderboard", "Mina", "1480", "Player", "\u2026"}, {"순위표", "김하늘", "Player"}},
         {"DailyMission", 1.0f, {"Daily Missions", "Clear 3 new levels", "3/3", "500/1000", "Take", "Taken", "x100"},
          {"일일 미션", "새 레벨 3개 깨기", "받기", "받음"}},
     };
