@@ -169,6 +169,7 @@ void PopupDailyMission::Start() {
         auto* row = go ? go->GetComponent<DailyMissionList>() : nullptr;
         if (!row) {
             engine::Log::Warning("daily missions: the row template makes no row");
+            m_rows.emplace_back();  // rows stay in slot order
             continue;
         }
         go->transform().SetLocalScale({1, 1, 1});
