@@ -25,6 +25,12 @@ void AppState::RemovePauseListener(std::uint64_t id) {
     std::erase_if(m_listeners, [id](const Entry& e) { return e.id == id; });
 }
 
+void AppState::SetDisplaySize(int width, int height) {
+    if (width <= 0 || height <= 0) return;  // a minimised window has no shape to report
+    m_displayWidth = width;
+    m_displayHeight = height;
+}
+
 void AppState::SetFullScreen(bool on) {
     m_fullScreen = on;
     if (applyFullScreen) applyFullScreen(on);

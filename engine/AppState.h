@@ -28,6 +28,15 @@ public:
     // Set by the window: applies the wish to it.
     std::function<void(bool on)> applyFullScreen;
 
+    // The size of what the game is shown in (the window, in its points). The game draws
+    // on its fixed portrait screen letterboxed into it, so only the orientation matters
+    // to it: landscape while wider than high. The window reports each change; headless
+    // runs keep the portrait screen's size unless told otherwise.
+    int displayWidth() const { return m_displayWidth; }
+    int displayHeight() const { return m_displayHeight; }
+    bool landscape() const { return m_displayWidth > m_displayHeight; }
+    void SetDisplaySize(int width, int height);
+
 private:
     struct Entry {
         std::uint64_t id;
@@ -35,6 +44,8 @@ private:
     };
     bool m_paused = false;
     bool m_fullScreen = false;
+    int m_displayWidth = 720;
+    int m_displayHeight = 1280;
     std::vector<Entry> m_listeners;
     std::uint64_t m_next = 1;
 };

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  fonts-dejavu-core fonts-nanum
+  fonts-dejavu-core fonts-nanum fonts-tlwg-garuda-ttf fonts-wqy-microhei
   nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libcli11-dev
 )
 if [ "${1:-}" != play ]; then

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "ui/PopupController.h"
+#include "ui/PopupLuckyWheel.h"
 
 namespace services {
 
@@ -106,14 +107,20 @@ void ProcessDeepLinkManager::ShowPopup(const std::string& name) {
     if (!(*holder)->activeSelf()) (*holder)->SetActive(true);
     if (name != "luckyWheelFree") return;
 
-    // The free spin is a reward: a link offers it once per installation, however often
-    // the link is opened.
-    engine::KeyValueStore& store = engine().store();
-    if (store.GetInt(kFreeSpinTakenKey, 0) == 1 || !m_offerFreeSpin) return;
+    // The free spin is a reward: a link gives it once per installation, however often
+    // the link is opened. It counts as given when the player spins it, so a wheel closed
+    // before its free spin leaves the offer for the next link.
+    if (engine().store().GetInt(kFreeSpinTakenKey, 0) == 1) return;
     engine::Transform* child = (*holder)->transform().GetChild(0);
-    if (!child || !m_offerFreeSpin(&child->gameObject())) return;
-    store.SetInt(kFreeSpinTakenKey, 1);
-    if (auto saved = store.Save(); !saved) engine::Log::Warning(kFreeSpinTakenKey, ": ", saved.error());
+    if (!child) return;
+    const FreeSpinOffer& offer = m_offerFreeSpin ? m_offerFreeSpin : FreeSpinOffer(ui::OfferLinkFreeSpin);
+    const engine::Weak<ProcessDeepLinkManager> self(this);
+    offer(&child->gameObject(), [self] {
+        if (!self) return;
+        engine::KeyValueStore& store = self->engine().store();
+        store.SetInt(kFreeSpinTakenKey, 1);
+        if (auto saved = store.Save(); !saved) engine::Log::Warning(kFreeSpinTakenKey, ": ", saved.error());
+    });
 }
 
 void ProcessDeepLinkManager::DoEvent(const std::string& name) {

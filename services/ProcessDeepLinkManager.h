@@ -4,7 +4,7 @@
 // query ("?key=value") is compared with that fixed table and any other text does
 // nothing. A link acts only on the map screen (not during a level, in the editor or
 // while the screen changes), each delivery at most once; the free spin a link may
-// offer is offered once per installation.
+// offer is given once per installation: it is offered again until the player spins it.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,9 +35,11 @@ public:
     std::function<void(bool)> m_actionCallback;
     bool m_isInit = false;
 
-    // The wheel's free-spin offer: given the opened wheel popup, makes it offer one
-    // free spin (true when it did). Set by the wheel; while unset no spin is offered.
-    std::function<bool(engine::GameObject* popup)> m_offerFreeSpin;
+    // The wheel's free-spin offer: given the opened wheel popup, makes it offer one free
+    // spin (true when it did) and calls `spent` once when the player uses it. Unset, the
+    // lucky wheel's own offer is made (ui::OfferLinkFreeSpin).
+    using FreeSpinOffer = std::function<bool(engine::GameObject* popup, std::function<void()> spent)>;
+    FreeSpinOffer m_offerFreeSpin;
 
     // The start-up chain's step: `callback(true)` when the chain may go on, false when a
     // link started a level. Answers exactly once per call; the launch link acts only

@@ -1,6 +1,7 @@
 #include "ui/PopupLuckyWheel.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/GameData.h"
 #include "core/ObjectManager.h"
@@ -48,6 +49,15 @@ void PopupLuckyWheel::SetFree() {
 }
 
 void PopupLuckyWheel::SetCaptions() {
+    if (m_isFreeSpin) {
+        // Free mode set while the wheel turned (a link): the next spin is free, say so.
+        if (m_textSpin) {
+            m_textSpin->SetActive(true);
+            if (auto* t = m_textSpin->GetComponent<engine::Text>()) SetTermText(t, "Ui_Free", {}, "FONT3");
+        }
+        if (m_textCoin) m_textCoin->SetActive(false);
+        return;
+    }
     const int held = GameData::Instance()->FreeSpinCount();
     if (m_textSpin) {
         m_textSpin->SetActive(held > 0);
@@ -77,7 +87,8 @@ void PopupLuckyWheel::SetInit() {
         }
         if (m_textCoin) m_textCoin->SetActive(false);
         if (m_textLoading) m_textLoading->SetActive(false);
-        if (m_buttonSpin) m_buttonSpin->interactable = !m_itemRandomList.empty();
+        // A link can make the wheel free while it turns: the button waits for the turn.
+        if (m_buttonSpin) m_buttonSpin->interactable = !m_itemRandomList.empty() && !m_spinning;
         return;
     }
     if (m_buttonSpin) m_buttonSpin->interactable = false;
@@ -107,6 +118,7 @@ void PopupLuckyWheel::OnClickSpin() {
     switch (rewards::ChooseSpinPayment(m_isFreeSpin, data.FreeSpinCount(), s.s_coinCount)) {
         case rewards::SpinPayment::FreeMode:
             m_isFreeSpin = false;
+            if (std::function<void()> used = std::exchange(m_onFreeSpinUsed, nullptr)) used();
             break;
         case rewards::SpinPayment::HeldSpin:
             data.SetFreeSpinCount(std::max(data.FreeSpinCount() - 1, 0));
@@ -178,6 +190,15 @@ void PopupLuckyWheel::EndSpin(int segment) {
                 if (self) self->SetCaptions();
             });
     };
+}
+
+bool OfferLinkFreeSpin(engine::GameObject* popup, std::function<void()> used) {
+    PopupLuckyWheel* wheel = popup ? popup->GetComponent<PopupLuckyWheel>() : nullptr;
+    if (!wheel) return false;
+    wheel->m_isFreeSpin = true;
+    wheel->m_onFreeSpinUsed = std::move(used);
+    wheel->SetInit();
+    return true;
 }
 
 void PopupLuckyWheel::OnDestroy() {

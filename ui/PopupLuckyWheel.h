@@ -40,6 +40,8 @@ public:
     std::vector<int> m_itemRandomList;
     bool m_isFreeSpin = false;
     int m_prevRandNum = 0;
+    // Run once when the free mode's spin is used (a link's offer records it then).
+    std::function<void()> m_onFreeSpinUsed;
 
     void SetInit();
     void SetFree();
@@ -83,6 +85,10 @@ private:
     void Pay();
     bool m_paid = false;
 };
+
+// A link's free spin: makes the opened wheel `popup` offer one free spin (free mode, then
+// SetInit) and calls `used` when the player spins it. False when `popup` is no wheel.
+bool OfferLinkFreeSpin(engine::GameObject* popup, std::function<void()> used);
 
 void BuildPopupLuckyWheel(engine::GameObject& root);
 void BuildPopupSpinReward(engine::GameObject& root);

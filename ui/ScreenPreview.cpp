@@ -82,7 +82,7 @@ std::vector<std::string> PreviewPopups() {
             "ItemStar",    "Shuffling", "5Move",    "BonusTime",    "MissionComplete", "Complete", "Share",
             "Review",      "Continue",  "ContinueFailed", "Failed", "Setting",     "SettingInGame", "Exit",
             "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward", "StarGiftBox", "BonusFor3Star",
-            "Leaderboard", "DailyMission"};
+            "Leaderboard", "Supporters", "DailyMission"};
 }
 
 engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
@@ -212,6 +212,7 @@ engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
         });
         return open(controller->m_popupLeaderboard);
     }
+    if (name == "Supporters") return open(controller->m_popupSupporters);
     if (name == "DailyMission") {
         // A sample day, kept in memory so the player's own missions are left as they are:
         // one reward to take, one taken, the rest under way.

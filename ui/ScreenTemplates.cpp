@@ -28,6 +28,7 @@
 #include "ui/PopupNotices.h"
 #include "ui/PopupSetting.h"
 #include "ui/PopupTutorial.h"
+#include "ui/SupporterPanel.h"
 #include "ui/Terms.h"
 #include "ui/UiSprites.h"
 
@@ -82,6 +83,7 @@ void RegisterScreens(engine::Engine& e) {
     Add(e, PopupExit::kTemplate, BuildPopupExit);
     Add(e, PopupGetFreeCoin::kTemplate, BuildPopupGetFreeCoin);
     RegisterRewardPopups(e);
+    Add(e, Tolvane::SupporterPanel::kTemplate, Tolvane::BuildSupporterPanel);
     Add(e, CanvasGame::kTemplate, BuildCanvasGame);
     Add(e, "CanvasSwitch", BuildCanvasSwitch);
     for (engine::Template& t : TutorialTemplates()) e.RegisterTemplate(std::move(t));
@@ -125,6 +127,8 @@ PopupController* BuildPopupController(engine::Engine& e, engine::GameObject* can
         {&c->m_popupShare, PopupShare::kTemplate},
         {&c->m_popupFreeItem, PopupFreeItem::kTemplate},
         {&c->m_popupGet3Move, PopupGet3Move::kTemplate},
+        // Opened from the settings popup, so it comes after it and shows over it.
+        {&c->m_popupSupporters, Tolvane::SupporterPanel::kTemplate},
     };
     for (auto [field, templateName] : holders) {
         std::string name = templateName;

@@ -11,6 +11,10 @@ FontLibrary::FontLibrary() {
     Register("DejaVuSans-Bold", dejavu / "DejaVuSans-Bold.ttf");
     Register("NanumGothic", nanum / "NanumGothic.ttf");
     Register("NanumGothic-Bold", nanum / "NanumGothicBold.ttf");
+    // Fallbacks for the scripts the faces above lack (Thai; Chinese and Japanese beyond
+    // the Hanja the Korean face carries).
+    Register("Garuda", "/usr/share/fonts/truetype/tlwg/Garuda.ttf");
+    Register("WenQuanYiMicroHei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
     // The library counts its users, so each FontLibrary takes and gives back one.
     if (TTF_Init() == 0)
         m_ttfReady = true;
@@ -37,7 +41,8 @@ Result<TTF_Font*> FontLibrary::Get(const std::string& name, int pixelSize, int s
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file->second, ec))
         return Result<TTF_Font*>::Fail("font '" + name + "' is missing: no file " + file->second.string() +
-                                       " (install the packages fonts-dejavu-core and fonts-nanum)");
+                                       " (install the font packages fonts-dejavu-core, fonts-nanum, "
+                                       "fonts-tlwg-garuda-ttf and fonts-wqy-microhei)");
     TTF_Font* font = TTF_OpenFont(file->second.c_str(), pixelSize);
     if (!font) return Result<TTF_Font*>::Fail("font '" + name + "' cannot be opened: " + TTF_GetError());
     int ttfStyle = TTF_STYLE_NORMAL;

@@ -82,8 +82,12 @@ std::optional<Color> ParseColorName(std::string_view v) {
         {"cyan", {0, 1, 1}},          {"magenta", {1, 0, 1}},        {"orange", {1, 0.65f, 0}},
         {"purple", {0.5f, 0, 0.5f}},  {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}},
     };
+    // Names are read in any case ("RED" as "red"), as rich text is written by hand.
+    std::string lower(v);
+    for (char& ch : lower)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     for (const Named& n : names)
-        if (v == n.name) return n.color;
+        if (lower == n.name) return n.color;
     return std::nullopt;
 }
 
@@ -128,7 +132,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextStyle& base,
                     taken = true;
                 } else if (tag.starts_with("color=")) {
                     std::string_view v = tag.substr(6);
-                    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+                    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+                        v = v.substr(1, v.size() - 2);
                     if (auto c = ParseColorName(v)) {
                         next.color = *c;
                         next.ownColor = true;

@@ -2,7 +2,8 @@
 // Text as runs of one style, laid out into lines and drawn into a sprite.
 //
 // Rich-text tags, when enabled: <color=#rrggbb>, <color=#rrggbbaa>, <color=name>
-// (white, black, red, green, blue, yellow, cyan, magenta, orange, purple, grey/gray),
+// (white, black, red, green, blue, yellow, cyan, magenta, orange, purple, grey/gray, in
+// any case), the value also in single or double quotes (<color='ORANGE'>),
 // <size=N> (pixels), <b>, <i>, each closed by its </tag>. A tag that does not parse is
 // shown as written.
 #include <optional>

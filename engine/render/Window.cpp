@@ -128,6 +128,9 @@ Window::Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
         SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     };
     if (app.fullScreen()) app.applyFullScreen(true);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    app.SetDisplaySize(w, h);
     m_hook = m_engine.AddHook(Engine::Phase::Render, [this] {
         if (!m_drawThisStep) return;
         Graphics::Of(m_engine).BuildFrame(m_frame);
@@ -164,6 +167,8 @@ void Window::HandleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_engine.RequestQuit();
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) AppState::Of(m_engine).SetPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) AppState::Of(m_engine).SetPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                AppState::Of(m_engine).SetDisplaySize(e.window.data1, e.window.data2);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)

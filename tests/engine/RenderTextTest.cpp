@@ -52,6 +52,19 @@ TEST(RenderRichTextTest, WhatDoesNotParseStaysText) {
     EXPECT_EQ(ParseColorName("yellow"), Color(1, 0.92f, 0.016f));
 }
 
+TEST(RenderRichTextTest, ColourNamesInAnyCaseAndQuotesAreColours) {
+    const TextStyle base;
+    for (const char* in : {"<color=RED>x</color>", "<color='ORANGE'>x</color>", "<color=\"Orange\">x</color>"}) {
+        const auto runs = ParseRichText(in, base, true);
+        ASSERT_EQ(runs.size(), 1u) << in;
+        EXPECT_EQ(runs[0].text, "x") << in;
+        EXPECT_TRUE(runs[0].style.ownColor) << in;
+    }
+    EXPECT_EQ(ParseRichText("<color=RED>x</color>", base, true)[0].style.color, Color(1, 0, 0));
+    // Mismatched quotes are not a colour: the tag is shown as written.
+    EXPECT_EQ(ParseRichText("<color='red\">x", base, true)[0].text, "<color='red\">x");
+}
+
 class RenderTextTest : public testkit::UiScene {
 protected:
     Text* Label(const std::string& s, Vec2 centre, Vec2 size, int fontSize = 32) {

@@ -3,12 +3,16 @@
 // free spin of a link is given once.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "engine/LaunchLinks.h"
 #include "engine/Resources.h"
+#include "engine/ui/Button.h"
+#include "core/GameData.h"
 #include "services/ProcessDeepLinkManager.h"
+#include "ui/PopupLuckyWheel.h"
 #include "tests/services/OnlineFixture.h"
 
 namespace online_test {
@@ -106,19 +110,116 @@ TEST_F(DeepLinkTest, ARepeatedInitAnswersOnceAndTheLaunchLinkActsOnlyOnce) {
 
     // Later links are heard by one handler, however often Init ran.
     int offers = 0;
-    ProcessDeepLinkManager::Instance()->m_offerFreeSpin = [&offers](engine::GameObject*) {
+    std::function<void()> spend;
+    ProcessDeepLinkManager::Instance()->m_offerFreeSpin = [&offers, &spend](engine::GameObject*,
+                                                                            std::function<void()> spent) {
         ++offers;
+        spend = std::move(spent);
         return true;
     };
     EXPECT_TRUE(engine::LaunchLinksOf(e).Deliver("quenlit://open?showPopup=luckyWheelFree"));
     EXPECT_TRUE(Shown(Popups().m_popupLuckyWheel));
     EXPECT_EQ(offers, 1);
+    EXPECT_EQ(e.store().GetInt(ProcessDeepLinkManager::kFreeSpinTakenKey, 0), 0) << "offered, not yet spun";
+    ASSERT_TRUE(spend);
+    spend();
     EXPECT_EQ(e.store().GetInt(ProcessDeepLinkManager::kFreeSpinTakenKey, 0), 1);
     // The same link again (or any other) opens the wheel but gives no second free spin.
     Popups().m_popupLuckyWheel->SetActive(false);
     engine::LaunchLinksOf(e).Deliver("quenlit://open?showPopup=luckyWheelFree");
     EXPECT_TRUE(Shown(Popups().m_popupLuckyWheel));
     EXPECT_EQ(offers, 1);
+}
+
+TEST_F(DeepLinkTest, WheelLinksOpenTheWheelAndTheFreeOneGivesOneSpinOnce) {
+    Launch("");
+    EXPECT_EQ(Init(), std::vector<bool>{true});
+    auto wheel = [this] { return ui::PopupController::Shown<ui::PopupLuckyWheel>(Popups().m_popupLuckyWheel); };
+    auto closeWheel = [this] {
+        Popups().m_popupLuckyWheel->SetActive(false);
+        if (Popups().m_popupBonus) Popups().m_popupBonus->SetActive(false);
+        Seconds(0.1f);
+    };
+
+    engine::LaunchLinksOf(e).Deliver("x?showPopup=luckyWheel");
+    ASSERT_NE(wheel(), nullptr) << "the plain link opens the wheel";
+    Seconds(0.1f);
+    EXPECT_FALSE(wheel()->m_isFreeSpin);
+    closeWheel();
+
+    core::GameData& data = *core::GameData::Instance();
+    data.SetFreeSpinCount(2);
+    S().s_coinCount = 1000;
+    // Delivered twice before the spin: still one free spin.
+    engine::LaunchLinksOf(e).Deliver("x?showPopup=luckyWheelFree");
+    engine::LaunchLinksOf(e).Deliver("x?showPopup=luckyWheelFree");
+    ASSERT_NE(wheel(), nullptr);
+    Seconds(0.1f);  // the wheel's own start keeps the offer
+    ASSERT_TRUE(wheel()->m_isFreeSpin);
+    EXPECT_EQ(e.store().GetInt(ProcessDeepLinkManager::kFreeSpinTakenKey, 0), 0);
+    const int heldBefore = data.FreeSpinCount();
+    wheel()->OnClickSpin();
+    EXPECT_FALSE(wheel()->m_isFreeSpin);
+    EXPECT_EQ(data.FreeSpinCount(), heldBefore) << "the link's spin uses no held spin";
+    ASSERT_TRUE(wheel()->m_buttonSpin);
+    EXPECT_FALSE(wheel()->m_buttonSpin->interactable) << "no spin while the wheel turns";
+    EXPECT_EQ(S().s_coinCount, 1000) << "nor coins";
+    EXPECT_EQ(e.store().GetInt(ProcessDeepLinkManager::kFreeSpinTakenKey, 0), 1);
+    Seconds(11);
+    EXPECT_TRUE(Shown(Popups().m_popupBonus)) << "the spin pays through the reward popup as any spin";
+    closeWheel();
+
+    // Every later delivery opens the wheel without a free spin.
+    engine::LaunchLinksOf(e).Deliver("x?showPopup=luckyWheelFree");
+    ASSERT_NE(wheel(), nullptr);
+    Seconds(0.1f);
+    EXPECT_FALSE(wheel()->m_isFreeSpin);
+    wheel()->OnClickSpin();
+    EXPECT_EQ(data.FreeSpinCount(), heldBefore - 1) << "the next spin is paid as usual";
+}
+
+TEST_F(DeepLinkTest, AFreeSpinLinkWhileTheWheelTurnsWaitsForTheTurn) {
+    Launch("");
+    EXPECT_EQ(Init(), std::vector<bool>{true});
+    core::GameData::Instance()->SetFreeSpinCount(0);
+    S().s_coinCount = 500;
+    engine::LaunchLinksOf(e).Deliver("x?showPopup=luckyWheel");
+    Seconds(0.1f);
+    auto* wheel = ui::PopupController::Shown<ui::PopupLuckyWheel>(Popups().m_popupLuckyWheel);
+    ASSERT_NE(wheel, nullptr);
+    wheel->OnClickSpin();
+    ASSERT_TRUE(wheel->spinning());
+    EXPECT_EQ(S().s_coinCount, 0) << "a paid spin";
+    engine::LaunchLinksOf(e).Deliver("x?showPopup=luckyWheelFree");
+    EXPECT_TRUE(wheel->m_isFreeSpin);
+    EXPECT_FALSE(wheel->m_buttonSpin->interactable) << "no second spin while the wheel turns";
+    Seconds(11);
+    Popups().m_popupBonus->SetActive(false);
+    Seconds(0.1f);
+    EXPECT_TRUE(wheel->m_buttonSpin->interactable);
+    ASSERT_TRUE(wheel->m_textSpin && wheel->m_textCoin);
+    EXPECT_TRUE(wheel->m_textSpin->activeSelf() && !wheel->m_textCoin->activeSelf()) << "the free caption, not the price";
+    const int coins = S().s_coinCount;
+    wheel->OnClickSpin();
+    EXPECT_TRUE(wheel->spinning()) << "the free spin, with no coins needed";
+    EXPECT_EQ(S().s_coinCount, coins);
+    EXPECT_EQ(e.store().GetInt(ProcessDeepLinkManager::kFreeSpinTakenKey, 0), 1);
+}
+
+TEST_F(DeepLinkTest, AFreeSpinLinkDuringALevelDoesNothing) {
+    Launch("");
+    EXPECT_EQ(Init(), std::vector<bool>{true});
+    Root().m_canvasMap->SetActive(false);
+    engine::LaunchLinksOf(e).Deliver("x?showPopup=luckyWheelFree");
+    engine::LaunchLinksOf(e).Deliver("x?showPopup=luckyWheel");
+    EXPECT_FALSE(Shown(Popups().m_popupLuckyWheel));
+    EXPECT_EQ(e.store().GetInt(ProcessDeepLinkManager::kFreeSpinTakenKey, 0), 0);
+    // Back on the map the offer still stands.
+    Root().m_canvasMap->SetActive(true);
+    engine::LaunchLinksOf(e).Deliver("x?showPopup=luckyWheelFree");
+    auto* wheel = ui::PopupController::Shown<ui::PopupLuckyWheel>(Popups().m_popupLuckyWheel);
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_TRUE(wheel->m_isFreeSpin);
 }
 
 TEST_F(DeepLinkTest, ALinkActsOnlyOnTheMapScreen) {
