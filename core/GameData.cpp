@@ -232,6 +232,9 @@ int GameData::GetDailyMissionReward(int index) const {
     return ReadScrambledInt(Store(), GetDailyMissionKey(index), "-1", 0);
 }
 void GameData::SetDailyMissionReward(int index, int taken) { SetScrambledInt(GetDailyMissionKey(index), taken); }
+int GameData::ShowDailyMission(int index) const {
+    return ReadScrambledInt(Store(), ShowDailyMissionKey(index), "-1", 0);
+}
 
 void GameData::SetDailyMission(int index, int count) {
     const int shown = ReadScrambledInt(Store(), ShowDailyMissionKey(index), "-1", 0);
@@ -248,9 +251,10 @@ void GameData::SetDailyMission(int index, int count) {
             if (scene.PopupsPresent()) scene.showMissionComplete(index, row.m_missionCount);
             Report(WriteScrambledInt(Store(), ShowDailyMissionKey(index), 1));
         }
-        if (scene.checkDailyMissionReward) scene.checkDailyMissionReward();
     }
     SetScrambledInt(DailyMissionKey(index), count);
+    // After the count is stored, so the button's finished count includes this step.
+    if (scene.Present() && scene.checkDailyMissionReward) scene.checkDailyMissionReward();
 }
 
 void GameData::ResetDailyMission() {

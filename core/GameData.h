@@ -112,6 +112,8 @@ public:
     // "GetDailyMission{0}": 1 once the slot's reward has been taken (the popup's key).
     int GetDailyMissionReward(int index) const;
     void SetDailyMissionReward(int index, int taken);
+    // "ShowDailyMission{0}": 1 once the slot's counter reached its goal (banner shown).
+    int ShowDailyMission(int index) const;
 
     // A random identifier made once per install and kept in the store (this machine has
     // no device id to read): 36 characters, lower-case hexadecimal with dashes.

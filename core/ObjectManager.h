@@ -25,6 +25,7 @@
 #include "engine/render/Sprite.h"
 
 namespace engine {
+class Animator;
 class GameObject;
 class Text;
 class Image;
@@ -152,6 +153,22 @@ public:
     std::int64_t m_dailyMissionTime = 0, m_remainMissionTime = 0;
     void CheckMainWheel(std::function<void(bool success, engine::UtcClock::TimePoint now)> done);
     void StopCheckMainWheel();
+    // The daily missions (slot i is the mission of type i) and the map's mission button:
+    // its red dot while a reward waits, its animation while missions are open, and the
+    // finished count as a bar and "{0}/{1}" (ui/ObjectManager_Missions.cpp).
+    std::vector<DailyMissionObjc> m_dailyMissionObjc;
+    engine::Weak<engine::GameObject> m_dailyMissionChecker;
+    engine::Weak<engine::Animator> m_dailyMissionAnimator;
+    engine::Weak<engine::Image> m_imageDailyMissionProgress;
+    engine::Weak<engine::Text> m_textDailyMissionProgress;
+    void CheckDailyMissionReward();
+    void CheckMainDailyMission();
+    // The missions' own day check with a countdown to the next reset (the map runs it
+    // while it is shown); the wheel's day check resets them too.
+    void CheckDailyMission();
+    void StopCheckMainMissionTime();
+    // The reset when the stored due time has been reached; true when it ran.
+    bool DailyMissionDayStep(std::int64_t now);
     // Opens an address in the desktop browser through the platform layer.
     void OpenUrl(const std::string& url);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Small value types of the global game state that other folders share: the kinds of
 // piece and tile the editor palette selects, a released level's stage record and the
-// daily-mission kinds that index the stored mission slots.
+// daily-mission kinds that index the stored mission slots, with the reward kinds that
+// the wheels, the check-in days and the daily missions pay.
 #include <string>
 #include <string_view>
 
@@ -56,5 +57,17 @@ inline std::string_view ToString(DailyMissionType type) {
     }
     return "Unknown";
 }
+
+// The reward kinds of the wheels, the check-in days and the daily missions.
+enum class BonusItemType { Hammer = 0, Line = 1, Star = 2, Shuffle = 3, Coin = 4, Bomb = 5, Move5 = 6 };
+
+// One daily mission of the scene's table (ObjectManager::m_dailyMissionObjc): slot i is
+// the mission of type i, with its goal and what taking it pays (a kind of 0 to 5).
+struct DailyMissionObjc {
+    DailyMissionType m_missionType = DailyMissionType::ClearNewLevel;
+    int m_missionCount = 1;  // the goal
+    BonusItemType m_rewardItemType = BonusItemType::Coin;
+    int m_rewardCount = 0;
+};
 
 }  // namespace core

@@ -80,6 +80,8 @@ void CanvasMapUi::OnEnable() {
     if (ObjectManager* root = ObjectManager::Instance()) {
         root->CheckMainFreeCoin();
         root->CheckMainWheel([](bool, TimePoint) {});
+        // The missions start again at midnight while the map is shown, too.
+        root->CheckDailyMission();
     }
 }
 
@@ -87,6 +89,7 @@ void CanvasMapUi::OnDisable() {
     if (ObjectManager* root = ObjectManager::Instance()) {
         root->StopCheckMainFreeCoin();
         root->StopCheckMainWheel();
+        root->StopCheckMainMissionTime();
     }
 }
 

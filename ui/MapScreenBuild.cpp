@@ -7,6 +7,7 @@
 #include "core/HVAutoLoader.h"
 #include "core/ObjectManager.h"
 #include "core/Static.h"
+#include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/PixelCanvas.h"
@@ -23,6 +24,7 @@
 #include "ui/OfferSprites.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupController.h"
+#include "ui/PopupDailyMission.h"
 #include "ui/PopupLeaderboard.h"
 #include "ui/PopupTolvane.h"
 #include "ui/Terms.h"
@@ -160,6 +162,8 @@ Shortcut MakeShortcut(engine::Engine& e, GameObject* row, const std::string& nam
     s.face = look::Widget(e, "Face", s.root, {0.5f, 1}, {0, -6 - kShortcutIcon / 2}, {kShortcutIcon, kShortcutIcon});
     Picture(s.face, "map_item_bg");
     Picture(look::Widget(e, "Icon", s.face, {0.5f, 0.5f}, {0, 0}, {kShortcutIcon - 14, kShortcutIcon - 14}), sprite);
+    // The whole shortcut takes the pointer (its pictures take none).
+    s.root->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
     s.button = s.root->AddComponent<engine::Button>();
     GameObject* label = look::Widget(e, "Caption", s.root, {0.5f, 0}, {0, 16}, {kShortcutPitch - 8, 30});
     s.caption = look::Label(e, label, caption, look::Type::Caption, palette::kTextLight);
@@ -192,6 +196,42 @@ void BuildWheelButton(engine::Engine& e, ObjectManager& root, GameObject* row) {
         PlayClick();
         if (PopupController* c = PopupController::Instance(); c && c->m_popupLuckyWheel) c->m_popupLuckyWheel->SetActive(true);
     });
+}
+
+// The daily missions' shortcut: the finished count on a bar across the foot of its
+// face, a red dot while a reward waits, and a pulse while missions are open.
+void BuildMissionButton(engine::Engine& e, ObjectManager& root, GameObject* row) {
+    Shortcut missions = MakeShortcut(e, row, "ButtonDailyMission", "ui_check", Term("Ui_Missions"), 1);
+    GameObject* face = missions.face;
+    // The check sits higher, clear of the bar at the foot of the face.
+    if (engine::Transform* icon = face->transform().Find("Icon")) {
+        if (auto* image = icon->gameObject().GetComponent<engine::Image>()) image->color = palette::kGold;
+        look::Place(&icon->gameObject(), {0.5f, 0.5f}, {0, 9}, {48, 48});
+    }
+    GameObject* bar = look::Widget(e, "Progress", face, {0.5f, 0}, {0, 13}, {74, 26});
+    look::Box(bar, palette::kChip)->raycastTarget = false;
+    GameObject* fill = look::Fill(e, "Fill", bar, 3);
+    auto* fillImage = Picture(fill, "ui_white", palette::kPrimary);
+    fillImage->preserveAspect = false;
+    fillImage->type = engine::Image::Type::Filled;
+    fillImage->fillMethod = engine::Image::FillMethod::Horizontal;
+    fillImage->SetFillAmount(0);
+    root.m_imageDailyMissionProgress = fillImage;
+    GameObject* count = look::Fill(e, "Count", bar, 1);
+    root.m_textDailyMissionProgress = look::Label(e, count, "0/6", look::Type::Caption, palette::kTextLight);
+    GameObject* dot = look::Widget(e, "RedDot", face, {1, 1}, {-8, -8}, {28, 28});
+    Picture(dot, "ui_circle");
+    Picture(look::Fill(e, "Face", dot, 4), "ui_circle", palette::kDanger);
+    dot->SetActive(false);
+    root.m_dailyMissionChecker = dot;
+    root.m_dailyMissionAnimator = AddMissionButtonPulse(*face);
+    missions.button->onClick.AddListener([] {
+        PlayClick();
+        if (PopupController* c = PopupController::Instance(); c && c->m_popupDailyMission)
+            c->m_popupDailyMission->SetActive(true);
+    });
+    if (root.m_dailyMissionObjc.empty()) root.m_dailyMissionObjc = ShippedDailyMissions();
+    root.CheckDailyMissionReward();  // the marks of what is stored from earlier today
 }
 
 void BuildBottomBar(engine::Engine& e, ObjectManager& root, CanvasMapUi& mapUi, GameObject* canvas) {
@@ -371,6 +411,7 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     BuildWheelButton(e, root, shortcuts);
     BuildBottomBar(e, root, *mapUi, canvasMap);
     BuildGiftBox(e, root, shortcuts);
+    BuildMissionButton(e, root, shortcuts);
     BuildLeaderboardButton(e, shortcuts);
     BuildOfferButtons(e, root, *mapUi, shortcuts);
 
@@ -411,10 +452,14 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
         if (display) display();
         if (r) r->SetTextItemCount();
     };
-    link.dailyMissions = [] {
+    link.dailyMissions = [r] {
         std::vector<core::DailyMissionRow> rows;
-        for (const DailyMissionObjc& m : ShippedDailyMissions()) rows.push_back({m.m_missionType, m.m_missionCount});
+        if (r)
+            for (const DailyMissionObjc& m : r->m_dailyMissionObjc) rows.push_back({m.m_missionType, m.m_missionCount});
         return rows;
+    };
+    link.checkDailyMissionReward = [r] {
+        if (r) r->CheckDailyMissionReward();
     };
     st.SetSceneRoot(std::move(link));
 }

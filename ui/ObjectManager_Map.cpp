@@ -260,14 +260,8 @@ void ObjectManager::CheckMainWheel(std::function<void(bool success, engine::UtcC
                 }(self));
             }
             // The daily missions start again on the same day boundary.
-            r.m_dailyMissionTime = GameData::ParseTime(data.DailyMissionTime());
-            const ui::rewards::DayStep missions = ui::rewards::CheckDay(r.m_dailyMissionTime, now);
-            if (missions.due) {
-                data.ResetDailyMission();
-                data.SetDailyMissionTime(std::to_string(missions.nextDue));
-                r.m_dailyMissionTime = missions.nextDue;
-            }
-            r.m_remainMissionTime = ui::rewards::SecondsLeft(r.m_dailyMissionTime, now);
+            if (r.DailyMissionDayStep(now) && r.m_dailyMissionAnimator) r.m_dailyMissionAnimator->SetEnabled(true);
+            r.CheckDailyMissionReward();
         }
         if (done) done(success, utc);
     });

@@ -81,6 +81,7 @@ std::vector<std::pair<const char*, Holder*>> PopupController::Holders() {
         {"m_popupMemberShipBonus", &m_popupMemberShipBonus},
         {"m_popupLuckyWheelContinue", &m_popupLuckyWheelContinue},
         {"m_popupEventShop", &m_popupEventShop},
+        {"m_popupDailyMission", &m_popupDailyMission},
     };
 }
 

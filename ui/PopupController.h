@@ -43,6 +43,7 @@ public:
         m_popupCompleteMission, m_popupLeaderboard, m_popupShare, m_popupFreeItem, m_popupGet3Move,
         m_popupEventPackage, m_popupMemberShipSimple, m_popupMemberShip, m_popupMemberShipBonus,
         m_popupLuckyWheelContinue, m_popupEventShop;
+    Holder m_popupDailyMission;  // the daily-mission list of the map's mission button
 
     // Every holder field with its name, in field order (for scene building and tests).
     std::vector<std::pair<const char*, Holder*>> Holders();

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "ui/PopupCheckInBonus.h"
+#include "ui/PopupDailyMission.h"
 #include "ui/PopupLuckyWheel.h"
 #include "ui/PopupMemberShipBonus.h"
 #include "ui/PopupTolvane.h"
@@ -17,6 +18,8 @@ void RegisterRewardPopups(engine::Engine& e) {
     e.RegisterTemplate(engine::Template{PopupBonusFor3Star::kTemplate, BuildPopupBonusFor3Star});
     e.RegisterTemplate(engine::Template{PopupMemberShipBonus::kTemplate, BuildPopupMemberShipBonus});
     e.RegisterTemplate(engine::Template{PopupTolvane::kTemplate, BuildPopupTolvane});
+    e.RegisterTemplate(engine::Template{DailyMissionList::kTemplate, BuildDailyMissionList});
+    e.RegisterTemplate(engine::Template{PopupDailyMission::kTemplate, BuildPopupDailyMission});
 }
 
 }  // namespace ui

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/StaticTypes.h"
 #include "engine/Result.h"
 
 namespace engine {
@@ -22,8 +23,7 @@ class Random;
 
 namespace ui {
 
-// The reward kinds of the wheels, the check-in days and the daily missions.
-enum class BonusItemType { Hammer = 0, Line = 1, Star = 2, Shuffle = 3, Coin = 4, Bomb = 5, Move5 = 6 };
+using core::BonusItemType;
 
 struct RewardItem {
     BonusItemType m_itemType = BonusItemType::Coin;

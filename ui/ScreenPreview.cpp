@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "core/Define.h"
+#include "core/GameData.h"
 #include "core/Static.h"
 #include "engine/GamesService.h"
 #include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Localization.h"
 #include "engine/tween/Tween.h"
 #include "engine/render/Camera.h"
@@ -82,7 +84,8 @@ std::vector<std::string> PreviewPopups() {
             "ItemStar",    "Shuffling", "5Move",    "BonusTime",    "MissionComplete", "Complete", "Share",
             "Review",      "Continue",  "ContinueFailed", "Failed", "Setting",     "SettingInGame", "Exit",
             "GetFreeCoin", "CheckIn",   "LuckyWheel", "LuckyWheelSpin", "SpinReward", "StarGiftBox", "BonusFor3Star",
-            "Leaderboard", "Supporters", "MemberShip",  "MemberShipSimple", "MemberShipBonus", "TolvaneGame"};
+            "Leaderboard", "Supporters", "MemberShip", "MemberShipSimple", "MemberShipBonus", "TolvaneGame",
+            "DailyMission"};
 }
 
 engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
@@ -220,6 +223,16 @@ engine::GameObject* BuildPreview(engine::Engine& e, const PreviewOptions& o) {
     }
     if (name == "MemberShipBonus") return open(controller->m_popupMemberShipBonus);
     if (name == "TolvaneGame") return open(controller->m_popupTolvaneGame);
+    if (name == "DailyMission") {
+        // A sample day, kept in memory so the player's own missions are left as they are:
+        // one reward to take, one taken, the rest under way.
+        e.SetStore(engine::KeyValueStore::InMemory());
+        core::GameData& data = *core::GameData::Instance();
+        const int progress[5] = {3, 2, 3, 1, 500};
+        for (int i = 0; i < 5; ++i) data.SetDailyMission(i, progress[i]);
+        data.SetDailyMissionReward(2, 1);
+        return open(controller->m_popupDailyMission);
+    }
     return nullptr;
 }
 

@@ -20,6 +20,7 @@
 #include "ui/PopupFreeItem.h"
 #include "ui/PopupGetFreeCoin.h"
 #include "ui/PopupCheckInBonus.h"
+#include "ui/PopupDailyMission.h"
 #include "ui/PopupLuckyWheel.h"
 #include "ui/PopupStarGiftBox.h"
 #include "ui/RewardPopups.h"
@@ -120,6 +121,7 @@ PopupController* BuildPopupController(engine::Engine& e, engine::GameObject* can
         {&c->m_popupGetFreeCoin, PopupGetFreeCoin::kTemplate},
         {&c->m_popupCheckInBonus, PopupCheckInBonus::kTemplate},
         {&c->m_popupLuckyWheel, PopupLuckyWheel::kTemplate},
+        {&c->m_popupDailyMission, PopupDailyMission::kTemplate},  // under the reward popup it opens
         {&c->m_popupBonus, PopupSpinReward::kTemplate},
         {&c->m_popupStarGiftBox, PopupStarGiftBox::kTemplate},
         {&c->m_popupBonusFor3Star, PopupBonusFor3Star::kTemplate},

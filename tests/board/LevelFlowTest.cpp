@@ -327,6 +327,8 @@ TEST_F(LevelFlowTest, ABoosterIsTakenOnceRefusedOnABusyBoardAndFreeOnItsLevel) {
     core::Static& st = State();
     st.ItemCount(1) = 1;
     st.ItemFree(1) = false;
+    core::GameData& data = *core::GameData::Instance();
+    data.SetDailyMission(3, 0);
     board->SelectItem(ItemType::Hammer);
     EXPECT_EQ(board->m_selectedItem, ItemType::Hammer);
     Block* piece = board->BlockAt({4, 4});
@@ -334,6 +336,7 @@ TEST_F(LevelFlowTest, ABoosterIsTakenOnceRefusedOnABusyBoardAndFreeOnItsLevel) {
     EXPECT_EQ(st.ItemCount(1), 0);
     EXPECT_TRUE(board->m_isDraging);
     EXPECT_EQ(events.back(), "Item Hammer|Game|Use");
+    EXPECT_EQ(data.GetDailyMission(3), 1) << "a booster used counts for the daily mission";
     board->SelectItem(ItemType::Line);  // the board is busy: ignored
     EXPECT_EQ(board->m_selectedItem, ItemType::None);
     for (int i = 0; i < 60 * 30 && board->m_isDraging; ++i) engine.Step();
@@ -352,6 +355,7 @@ TEST_F(LevelFlowTest, ABoosterIsTakenOnceRefusedOnABusyBoardAndFreeOnItsLevel) {
     ASSERT_TRUE(board->ApplyItem(*board->BlockAt({2, 2})));
     EXPECT_EQ(st.ItemCount(5), 0);
     EXPECT_EQ(events.back(), "Item Bomb|Game|Free");
+    EXPECT_EQ(data.GetDailyMission(3), 1) << "a free one does not";
 }
 
 TEST_F(LevelFlowTest, AResetStopsTheHintAndClearsTheIconsOfEveryMap) {

@@ -12,6 +12,7 @@
 #include "board/PuzzleManager.h"
 #include "core/Game.h"
 #include "core/HVCipher.h"
+#include "core/GameData.h"
 #include "core/ObjectManager.h"
 #include "core/Splash.h"
 #include "core/Static.h"
@@ -164,6 +165,8 @@ TEST_F(PlayLoop, TitleMapLevelOneWinAndBackToTheMap) {
     e.RunSeconds(2.0f);
     const int stars = display.GetStarCount();
     EXPECT_GE(stars, 1);
+    EXPECT_EQ(core::GameData::Instance()->GetDailyMission(0), 1) << "a new level won counts";
+    EXPECT_EQ(core::GameData::Instance()->GetDailyMission(1), stars) << "and so do its new stars";
     GameObject* complete = PopupOf(display.m_popupComplete);
     GameObject* home = Find(complete, "ButtonMap");
     ASSERT_NE(home, nullptr) << "the complete popup has a way back to the map";

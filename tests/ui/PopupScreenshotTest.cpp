@@ -56,6 +56,8 @@ const std::vector<Shot>& Shots() {
         {"MemberShipSimple", 1.0f, {"Membership", "free spin", "1 month", "Privacy Policy"}, {"멤버십", "1개월", "개인정보"}},
         {"MemberShipBonus", 1.0f, {"Member bonus", "x300", "x1", "Take"}, {"회원 보너스", "x300", "받기"}},
         {"TolvaneGame", 1.0f, {"More games", "Pebble Drift", "Moss Towers", "100 free coins"}, {"다른 게임", "코인 100개"}},
+        {"DailyMission", 1.0f, {"Daily Missions", "Clear 3 new levels", "3/3", "500/1000", "Take", "Taken", "x100"},
+         {"일일 미션", "새 레벨 3개 깨기", "받기", "받음"}},
     };
     return shots;
 }
