@@ -34,7 +34,7 @@ public:
     Result<TTF_Font*> Get(const std::string& name, int pixelSize, int style = kFontNormal);
 
     // Tried in order for a glyph the asked font does not have.
-    std::vector<std::string> fallbacks{"NanumGothic", "Garuda", "WenQuanYiMicroHei"};
+    std::vector<std::string> fallbacks{"NanumGothic", "DejaVuSans", "Garuda", "WenQuanYiMicroHei"};
     // The font that draws `codepoint` best: `primary` when it has the glyph, else the
     // first fallback that has it, else `primary` (which then draws its missing-glyph box).
     TTF_Font* FontFor(TTF_Font* primary, std::uint32_t codepoint, int pixelSize, int style);
