@@ -14,6 +14,7 @@
 #include "engine/ui/Toggle.h"
 #include "services/AdsStoreLink.h"
 #include "services/GameCenterManager.h"
+#include "ui/AchievementButton.h"
 #include "ui/Look.h"
 #include "ui/PopupController.h"
 #include "ui/RewardVideo.h"
@@ -233,7 +234,19 @@ void BuildPopupSetting(engine::GameObject& root, bool inGame) {
         row("ButtonPrivacy", "Ui_Privacy", look::ButtonStyle::Secondary, &PopupSetting::OnOpenUrl);
     } else {
         row("ButtonCredits", "Ui_Credits", look::ButtonStyle::Secondary, &PopupSetting::OnShowSupporters);
-        row("ButtonLeaderboard", "Ui_Leaderboard", look::ButtonStyle::Secondary, &PopupSetting::OnClickLeaderboard);
+        // The leaderboard and the achievements share a row, half as wide each.
+        const engine::Vec2 half{(wide.x - 12) / 2, wide.y};
+        look::ButtonParts board = look::MakeButton(e, p.body, "ButtonLeaderboard", Term("Ui_Leaderboard"),
+                                                   look::ButtonStyle::Secondary, {0.5f, 1}, {-(half.x + 12) / 2, y}, half);
+        board.button->onClick.AddListener(act(&PopupSetting::OnClickLeaderboard));
+        look::ButtonParts achievements = look::MakeButton(e, p.body, "ButtonAchievements", Term("Ui_Achievements"),
+                                                          look::ButtonStyle::Secondary, {0.5f, 1}, {(half.x + 12) / 2, y}, half);
+        auto* achieve = achievements.root->AddComponent<ButtonGameCenter>();
+        const engine::Weak<ButtonGameCenter> button(achieve);
+        achievements.button->onClick.AddListener([button] {
+            if (button) button->OnShowAchievement();
+        });
+        y -= 104;
         row("ButtonPrivacy", "Ui_Privacy", look::ButtonStyle::Secondary, &PopupSetting::OnOpenUrl);
         look::ButtonParts withdraw =
             row("ButtonWithdrawConsent", "Ui_WithdrawConsent", look::ButtonStyle::Danger, &PopupSetting::OnWithdrawConsent);

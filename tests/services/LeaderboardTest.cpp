@@ -235,7 +235,7 @@ TEST_F(LeaderboardTest, NamesArePlainTextThatFitsTheirBox) {
     }
 }
 
-TEST_F(LeaderboardTest, TheMapButtonOpensThePopupAndTheSettingsButtonTheServiceScreen) {
+TEST_F(LeaderboardTest, TheMapButtonOpensThePopupAndTheSettingsButtonsTheServiceScreens) {
     Game("{}");
     engine::GameObject* button = Find(Root().m_canvasMap.Get(), "ButtonLeaderboard");
     ASSERT_NE(button, nullptr);
@@ -253,6 +253,12 @@ TEST_F(LeaderboardTest, TheMapButtonOpensThePopupAndTheSettingsButtonTheServiceS
     auto* standIn = dynamic_cast<engine::GamesStandIn*>(&engine::GamesServiceOf(e).inner());
     ASSERT_NE(standIn, nullptr);
     EXPECT_EQ(standIn->LeaderboardScreensShown(), 1);
+
+    engine::GameObject* achievements = Find(PopupOf(Popups().m_popupSetting), "ButtonAchievements");
+    ASSERT_NE(achievements, nullptr);
+    achievements->GetComponent<engine::Button>()->onClick.Invoke();
+    Seconds(1);
+    EXPECT_EQ(standIn->AchievementScreensShown(), 1);
 }
 
 TEST_F(LeaderboardTest, TheCompletePopupReportsTheBestLevelAndTheBoardCallsTheAchievements) {
