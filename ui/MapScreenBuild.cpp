@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "ui/BannerLoop.h"
 #include "ui/DailyMissions.h"
 #include "ui/Look.h"
 #include "ui/MapScreen.h"
@@ -44,6 +45,8 @@ namespace sdf = engine::sdf;
 
 constexpr float kTopBar = 124;
 constexpr float kBottomBar = 164;
+// The strip above the boosters that shows the maker's game banner.
+constexpr float kBannerStrip = 104;
 // The row of round shortcuts (wheel, missions, ...) between the counters and the map.
 constexpr float kShortcutBar = 116;
 constexpr float kShortcutIcon = 76;
@@ -307,10 +310,30 @@ void BuildOfferButtons(engine::Engine& e, ObjectManager& root, CanvasMapUi& mapU
     SetMakerGames(root);
 }
 
+// The cross-promotion banner between the map and the boosters (the banners come from
+// the maker-games table, so this follows BuildOfferButtons).
+void BuildBanner(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
+    GameObject* strip = look::Widget(e, "BannerStrip", canvas, {0.5f, 0}, {0, kBottomBar + kBannerStrip / 2}, {720, kBannerStrip});
+    look::Box(look::Fill(e, "Back", strip, 6), palette::kChip);
+    // The picture on the left, the game's name beside it; the whole strip takes the tap.
+    auto* button = strip->AddComponent<engine::Button>();
+    const float h = kBannerStrip - 20;
+    GameObject* go = look::Widget(e, "Banner", strip, {0, 0.5f}, {20 + 1.45f * h, 0}, {2.9f * h, h});
+    auto* image = go->AddComponent<engine::Image>();
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    if (!root.m_banners.empty()) image->SetSprite(root.m_banners.front());
+    GameObject* title = look::Widget(e, "Title", strip, {1, 0.5f}, {-200, 0}, {360, h});
+    auto* loop = strip->AddComponent<BannerLoop>();
+    loop->m_title = look::Label(e, title, "", look::Type::Title, palette::kTextLight);
+    loop->m_button = button;
+    loop->m_image = image;
+}
+
 void BuildWorldMap(engine::Engine& e, GameObject* canvas) {
     GameObject* list = look::Fill(e, "WorldMap", canvas);
     auto* rt = list->GetComponent<engine::RectTransform>();
-    rt->SetOffsetMin({0, kBottomBar});
+    rt->SetOffsetMin({0, kBottomBar + kBannerStrip});
     rt->SetOffsetMax({0, -kTopBar - kShortcutBar});
     // Catches drags and wheel turns between the rows.
     auto* catcher = list->AddComponent<engine::Image>();
@@ -414,6 +437,7 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     BuildMissionButton(e, root, shortcuts);
     BuildLeaderboardButton(e, shortcuts);
     BuildOfferButtons(e, root, *mapUi, shortcuts);
+    BuildBanner(e, root, canvasMap);
 
     if (PopupController* popups = canvasPopup ? canvasPopup->GetComponentInChildren<PopupController>(true) : nullptr) {
         if (!popups->m_popupMainImage)
