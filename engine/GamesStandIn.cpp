@@ -192,21 +192,10 @@ void GamesStandIn::SetScript(GamesScript script) {
 }
 
 void GamesStandIn::Schedule(double after, std::function<void()> run) {
-    m_steps.push_back({m_engine.time().unscaledTime + after, m_order++, std::move(run)});
+    m_steps.Schedule(m_engine.time().unscaledTime + after, std::move(run));
 }
 
-void GamesStandIn::Pump() {
-    const double now = m_engine.time().unscaledTime;
-    for (;;) {
-        auto due = std::min_element(m_steps.begin(), m_steps.end(), [](const Step& a, const Step& b) {
-            return a.at != b.at ? a.at < b.at : a.order < b.order;
-        });
-        if (due == m_steps.end() || due->at > now) return;
-        Step step = std::move(*due);
-        m_steps.erase(due);
-        step.run();
-    }
-}
+void GamesStandIn::Pump() { m_steps.RunDue(m_engine.time().unscaledTime); }
 
 GamesScript::Answer GamesStandIn::Next(const std::vector<GamesScript::Answer>& list, std::size_t& index) {
     if (list.empty()) return GamesScript::Answer::Ok;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DelayedSteps.h"
 #include "engine/GamesService.h"
 #include "engine/Json.h"
 
@@ -102,11 +103,6 @@ public:
     const std::string& LastStateError() const { return m_stateError; }
 
 private:
-    struct Step {
-        double at = 0;
-        std::uint64_t order = 0;
-        std::function<void()> run;
-    };
     void Schedule(double after, std::function<void()> run);
     void Pump();
     GamesScript::Answer Next(const std::vector<GamesScript::Answer>& list, std::size_t& index);
@@ -130,8 +126,7 @@ private:
     std::map<std::string, std::shared_ptr<ProfilePicture>> m_pictures;  // by user id
     std::vector<std::string> m_reportLog;
     std::string m_stateError;
-    std::vector<Step> m_steps;
-    std::uint64_t m_order = 0;
+    DelayedSteps m_steps;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DelayedSteps.h"
 #include "engine/Json.h"
 #include "engine/Result.h"
 #include "engine/StoreService.h"
@@ -89,11 +90,6 @@ private:
         int subscriptionDays = 0;
         std::map<std::string, double> prices;  // by currency
     };
-    struct Step {
-        double at = 0;
-        std::uint64_t order = 0;
-        std::function<void()> run;
-    };
 
     void Schedule(double after, std::function<void()> run);
     void Pump();
@@ -121,8 +117,7 @@ private:
     std::vector<StorePurchase> m_pending;
     std::map<std::string, std::int64_t> m_subscriptions;  // product -> expiry, unix seconds
     std::uint64_t m_nextTransaction = 1;
-    std::vector<Step> m_steps;
-    std::uint64_t m_order = 0;
+    DelayedSteps m_steps;
     std::function<void(const StorePurchase&)> m_beforeSale;
     std::function<void(const std::string&)> m_beforeConfirm;
     std::string m_ledgerError;
