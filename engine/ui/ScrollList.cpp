@@ -64,7 +64,7 @@ void ScrollList::SetRowCount(int count) {
         for (int i = 0; i < count; ++i) m_sizes[static_cast<std::size_t>(i)] = std::max(0.0f, rowSize(i));
     Recompute();
     m_offset = std::clamp(m_offset, 0.0f, maxScrollOffset());
-    m_velocity = 0;
+    m_coast.Stop();
     Relayout(true);
 }
 
@@ -80,7 +80,7 @@ bool ScrollList::ResizeRow(int index, float size) {
 void ScrollList::ScrollTo(int index) {
     if (rowCount() == 0) return;
     index = std::clamp(index, 0, rowCount() - 1);
-    m_velocity = 0;
+    m_coast.Stop();
     // The first row brings the top margin with it.
     SetScrollOffset(index == 0 ? 0 : RowStart(index));
 }
@@ -186,7 +186,7 @@ void ScrollList::Relayout(bool rebindAll) {
 
 void ScrollList::OnBeginDrag(PointerData&) {
     m_dragging = true;
-    m_velocity = 0;
+    m_coast.Stop();
     m_dragStartOffset = m_offset;
 }
 
@@ -197,40 +197,30 @@ void ScrollList::OnDrag(PointerData& data) {
 
 void ScrollList::OnEndDrag(PointerData&) {
     m_dragging = false;
-    if (!inertia) m_velocity = 0;
+    if (!inertia) m_coast.Stop();
 }
 
 void ScrollList::OnScroll(PointerData& data) {
-    m_velocity = 0;
+    m_coast.Stop();
     const float turn = direction == Direction::Vertical ? data.scrollDelta.y : -data.scrollDelta.x;
     SetScrollOffset(m_offset - turn * wheelStep);
 }
 
 void ScrollList::Update() {
-    const float dt = engine().time().unscaledDeltaTime;
-    if (m_dragging || dt <= 0 || std::fabs(m_velocity) < 1) {
-        if (!m_dragging) m_velocity = 0;
-        return;
-    }
-    const float before = m_offset;
-    SetScrollOffset(m_offset + m_velocity * dt);
-    m_velocity *= std::pow(decelerationRate, dt);
-    if (m_offset == before) m_velocity = 0;  // an end stops it
+    m_coast.Glide(m_offset, engine().time().unscaledDeltaTime, decelerationRate, m_dragging, [this](float to) {
+        SetScrollOffset(to);
+        return m_offset;
+    });
 }
 
 void ScrollList::LateUpdate() {
-    const float dt = engine().time().unscaledDeltaTime;
-    if (m_dragging && dt > 0) {
-        const float speed = (m_offset - m_previousOffset) / dt;
-        m_velocity += (speed - m_velocity) * std::min(1.0f, dt * 10);
-    }
-    m_previousOffset = m_offset;
+    m_coast.Follow(m_offset, engine().time().unscaledDeltaTime, m_dragging);
     if (viewportSize() != m_lastViewport) Relayout(false);
 }
 
 void ScrollList::OnDisable() {
     m_dragging = false;
-    m_velocity = 0;
+    m_coast.Stop();
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/ui/ScrollCoast.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/ui/EventSystem.h"
@@ -86,8 +87,7 @@ private:
     std::vector<Weak<GameObject>> m_pool;
     Weak<RectTransform> m_content;
     float m_offset = 0;
-    float m_velocity = 0;
-    float m_previousOffset = 0;
+    ScrollCoast m_coast;
     bool m_dragging = false;
     float m_dragStartOffset = 0;
     float m_lastViewport = -1;

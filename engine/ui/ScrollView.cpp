@@ -51,7 +51,7 @@ void ScrollView::Place() {
 
 void ScrollView::OnBeginDrag(PointerData&) {
     m_dragging = true;
-    m_velocity = 0;
+    m_coast.Stop();
     m_dragStartOffset = m_offset;
 }
 
@@ -63,40 +63,30 @@ void ScrollView::OnDrag(PointerData& data) {
 
 void ScrollView::OnEndDrag(PointerData&) {
     m_dragging = false;
-    if (!inertia) m_velocity = 0;
+    if (!inertia) m_coast.Stop();
 }
 
 void ScrollView::OnScroll(PointerData& data) {
-    m_velocity = 0;
+    m_coast.Stop();
     SetScrollOffset(m_offset - data.scrollDelta.y * wheelStep);
 }
 
 void ScrollView::Update() {
-    const float dt = engine().time().unscaledDeltaTime;
-    if (m_dragging || dt <= 0 || std::fabs(m_velocity) < 1) {
-        if (!m_dragging) m_velocity = 0;
-        return;
-    }
-    const float before = m_offset;
-    SetScrollOffset(m_offset + m_velocity * dt);
-    m_velocity *= std::pow(decelerationRate, dt);
-    if (m_offset == before) m_velocity = 0;  // an end stops it
+    m_coast.Glide(m_offset, engine().time().unscaledDeltaTime, decelerationRate, m_dragging, [this](float to) {
+        SetScrollOffset(to);
+        return m_offset;
+    });
 }
 
 void ScrollView::LateUpdate() {
-    const float dt = engine().time().unscaledDeltaTime;
-    if (m_dragging && dt > 0) {
-        const float speed = (m_offset - m_previousOffset) / dt;
-        m_velocity += (speed - m_velocity) * std::min(1.0f, dt * 10);
-    }
-    m_previousOffset = m_offset;
+    m_coast.Follow(m_offset, engine().time().unscaledDeltaTime, m_dragging);
     // The content may have shrunk (a new layout) under a scrolled view.
     if (m_offset > maxScrollOffset()) SetScrollOffset(m_offset);
 }
 
 void ScrollView::OnDisable() {
     m_dragging = false;
-    m_velocity = 0;
+    m_coast.Stop();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 //
 // The content is kept anchored to the viewport's top, as wide as the viewport; the
 // offset is how far it is scrolled up.
+#include "engine/ui/ScrollCoast.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/ui/EventSystem.h"
@@ -45,8 +46,7 @@ private:
 
     Weak<RectTransform> m_content;
     float m_offset = 0;
-    float m_velocity = 0;
-    float m_previousOffset = 0;
+    ScrollCoast m_coast;
     float m_dragStartOffset = 0;
     bool m_dragging = false;
 };
