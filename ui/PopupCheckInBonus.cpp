@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/CounterBar.h"
 #include "ui/Look.h"
 #include "ui/PopupController.h"
 #include "ui/PopupGetFreeCoin.h"
@@ -259,18 +260,13 @@ void BuildPopupCheckInBonus(engine::GameObject& root) {
     }
 
     // Counters: the fly targets.
-    engine::GameObject* bar = look::Widget(e, "Counters", p.body, {0.5f, 1}, {0, -50}, {520, 70});
-    const char* sprites[5] = {"Item_1", "Item_2", "Item_3", "Item_4", "Item_5"};
-    for (int i = 0; i < 5; ++i) {
-        look::ChipParts chip = look::MakeChip(e, bar, std::string("Item") + std::to_string(i + 1), sprites[i],
-                                              {1, 1, 1, 1}, "0", {0, 0.5f}, {84.0f * i, 0}, {80, 56});
-        popup->m_itemCount.push_back(engine::Weak<engine::Text>(chip.count));
-        popup->m_items[static_cast<std::size_t>(i)] = chip.icon->GetComponent<engine::RectTransform>();
+    const CounterBar counters = MakeCounterBar(e, p.body, -50);
+    for (std::size_t i = 0; i < counters.items.size(); ++i) {
+        popup->m_itemCount.push_back(engine::Weak<engine::Text>(counters.items[i].count));
+        popup->m_items[i] = counters.items[i].icon->GetComponent<engine::RectTransform>();
     }
-    look::ChipParts coins =
-        look::MakeChip(e, bar, "Coins", "ui_coin", {1, 1, 1, 1}, "0", {1, 0.5f}, {0, 0}, {124, 56});
-    popup->m_coinText = coins.count;
-    popup->m_coin = coins.icon->GetComponent<engine::RectTransform>();
+    popup->m_coinText = counters.coins.count;
+    popup->m_coin = counters.coins.icon->GetComponent<engine::RectTransform>();
 
     // Seven days: three rows, the seventh a wide cell.
     const std::vector<CheckInDay>& days = CheckInDays();

@@ -14,6 +14,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/CounterBar.h"
 #include "ui/Look.h"
 #include "ui/PopupController.h"
 #include "ui/PopupLuckyWheel.h"
@@ -273,16 +274,9 @@ void BuildPopupDailyMission(engine::GameObject& root) {
             if (weak) weak->Close();
         });
 
-    engine::GameObject* counters = look::Widget(e, "Counters", p.body, {0.5f, 1}, {0, -34}, {600, 60});
-    const char* sprites[5] = {"Item_1", "Item_2", "Item_3", "Item_4", "Item_5"};
-    for (int i = 0; i < 5; ++i) {
-        look::ChipParts chip = look::MakeChip(e, counters, std::string("Item") + std::to_string(i + 1), sprites[i],
-                                              {1, 1, 1, 1}, "0", {0, 0.5f}, {42.0f + 88.0f * i, 0}, {84, 56});
-        popup->m_itemCount.push_back(engine::Weak<engine::Text>(chip.count));
-    }
-    look::ChipParts coins =
-        look::MakeChip(e, counters, "Coins", "ui_coin", {1, 1, 1, 1}, "0", {1, 0.5f}, {-75, 0}, {150, 56});
-    popup->m_coinText = coins.count;
+    const CounterBar counters = MakeCounterBar(e, p.body, -34);
+    for (const look::ChipParts& chip : counters.items) popup->m_itemCount.push_back(engine::Weak<engine::Text>(chip.count));
+    popup->m_coinText = counters.coins.count;
 
     // Five missions one under the other, and the sixth, done by the five, below them.
     constexpr float kListHeight = 5 * kRowSize.y + 4 * 10;

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/CounterBar.h"
 #include "ui/Look.h"
 #include "ui/PopupController.h"
 #include "ui/RewardSprites.h"
@@ -330,15 +331,9 @@ void BuildPopupLuckyWheel(engine::GameObject& root) {
     popup->m_wheelItems = PopupLuckyWheel::ShippedSegments();
     popup->m_easeCurve = SpinCurve();
 
-    engine::GameObject* bar = look::Widget(e, "Counters", p.body, {0.5f, 1}, {0, -50}, {520, 70});
-    const char* sprites[5] = {"Item_1", "Item_2", "Item_3", "Item_4", "Item_5"};
-    for (int i = 0; i < 5; ++i) {
-        look::ChipParts chip = look::MakeChip(e, bar, std::string("Item") + std::to_string(i + 1), sprites[i],
-                                              {1, 1, 1, 1}, "0", {0, 0.5f}, {84.0f * i, 0}, {80, 56});
-        popup->m_itemCount.push_back(engine::Weak<engine::Text>(chip.count));
-    }
-    look::ChipParts coins = look::MakeChip(e, bar, "Coins", "ui_coin", {1, 1, 1, 1}, "0", {1, 0.5f}, {0, 0}, {124, 56});
-    popup->m_coinText = coins.count;
+    const CounterBar counters = MakeCounterBar(e, p.body, -50);
+    for (const look::ChipParts& chip : counters.items) popup->m_itemCount.push_back(engine::Weak<engine::Text>(chip.count));
+    popup->m_coinText = counters.coins.count;
 
     // The disc: a round face with each segment's reward placed i steps clockwise of the top.
     constexpr float kRadius = 250;
