@@ -96,9 +96,10 @@ void RegisterSprites(engine::SpriteTable& t) {
     });
 }
 
+// An empty sprite name leaves the picture for later (set when the cell is filled).
 engine::Image* AddImage(GameObject* go, const std::string& sprite, Color colour = kWhite) {
     auto* image = go->AddComponent<engine::Image>();
-    image->SetSprite(sprite);
+    if (!sprite.empty()) image->SetSprite(sprite);
     image->color = colour;
     image->raycastTarget = false;
     return image;
