@@ -433,8 +433,7 @@ void CanvasMapUi::GetFreeCoin() {
     LogEvent("ShowVideoAdsReward", "Map", "Click100");
     ShowRewardVideo([](bool isDone) {
         if (!isDone) return;
-        GameData& data = *GameData::Instance();
-        data.SetDailyMission(2, data.GetDailyMission(2) + 1);
+        CountRewardedVideo();
         LogEvent("ShowVideoAdsReward", "Map", "Done100");
         if (PopupController* popups = Popups(); popups && popups->m_popupGetFreeCoin) popups->m_popupGetFreeCoin->SetActive(true);
     });

@@ -388,8 +388,7 @@ void ObjectManager::OnGetRandomItem() {
     ui::ShowRewardVideo([self](bool rewarded) {
         if (!rewarded || !self) return;
         ui::LogEvent("ShowVideoAdsReward", "InGame", "Done_RandomItem");
-        GameData& data = *GameData::Instance();
-        data.SetDailyMission(2, data.GetDailyMission(2) + 1);
+        ui::CountRewardedVideo();
         if (board::PuzzleManager* board = board::PuzzleManager::Instance())
             board->SetRandomItemBlock(self->m_randomBlockType,
                                       self->m_itemName[static_cast<std::size_t>(self->m_randIndex)]);

@@ -216,7 +216,7 @@ void PopupCheckInBonus::OnGetFreeCoin() {
         // The video's day is spent even when the popup went meanwhile; paid once a day.
         if (!rewards::IsDue(GameData::ParseTime(data.DailyVideoBonusTime()), now)) return;
         LogEvent("ShowVideoAdsReward", "CheckInPop", "Done_150");
-        data.SetDailyMission(2, data.GetDailyMission(2) + 1);
+        CountRewardedVideo();
         data.SetDailyVideoBonusTime(std::to_string(rewards::NextUtcMidnight(now)));
         if (self) self->SetButton(self->m_adsButton.Get(), false);
         PopupController* popups = PopupController::Instance();

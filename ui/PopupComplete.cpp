@@ -221,8 +221,7 @@ void PopupComplete::OnGetFreeCoin() {
     ShowRewardVideo([self, coins](bool rewarded) {
         if (self) self->m_isWatching = false;
         if (!rewarded) return;
-        core::GameData* data = core::GameData::Instance();
-        data->SetDailyMission(2, data->GetDailyMission(2) + 1);
+        CountRewardedVideo();
         OpenFreeCoin(coins, "Complete");
         if (self && self->m_buttonFreeCoin) self->m_buttonFreeCoin->SetActive(false);
     });

@@ -61,11 +61,6 @@ void GameInterstitial() {
     if (services::AdsLink* ads = services::AdsLink::Find()) ads->ShowInterstitialAds(services::AdPlacement::Game);
 }
 
-void CountVideoMission() {
-    core::GameData* data = core::GameData::Instance();
-    data->SetDailyMission(2, data->GetDailyMission(2) + 1);
-}
-
 }  // namespace
 
 // ---- PopupContinue --------------------------------------------------------------------
@@ -150,7 +145,7 @@ void PopupContinue::OnShowRewardForWheel() {
         if (!self) return;
         self->m_isWatching = false;
         if (!rewarded) return;
-        CountVideoMission();
+        CountRewardedVideo();
         LogEvent("ShowVideoAdsReward", "Continue", "Done_Wheel");
         if (self->m_buttonWheelAd) self->m_buttonWheelAd->SetActive(false);
         PopupController* c = PopupController::Instance();
@@ -243,7 +238,7 @@ void PopupContinue::ReplayWithBooster() {
         if (!rewarded || self->m_done) return;
         self->m_done = true;
         LogEvent("ShowVideoAdsReward", "Failed", "Done_ReplayWithBooster");
-        CountVideoMission();
+        CountRewardedVideo();
         if (self->m_replayWithBoosterBtn) self->m_replayWithBoosterBtn->gameObject()->SetActive(false);
         const RootCalls& r = Link().root;
         self->Close(false);

@@ -251,8 +251,7 @@ void PopupSpinReward::ClickedAds(engine::Button* sender) {
     ShowRewardVideo([self, button](bool rewarded) {
         if (!rewarded || !self || self->m_paid || self->m_isClickedAds) return;
         LogEvent("ShowVideoAdsReward", "DailyBonus", "Done_DailyBonus");
-        GameData& data = *GameData::Instance();
-        data.SetDailyMission(2, data.GetDailyMission(2) + 1);
+        CountRewardedVideo();
         self->m_isClickedAds = true;
         self->m_rewardRate = 2;
         if (self->m_textItemCount && self->m_itemDetail) {

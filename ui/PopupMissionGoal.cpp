@@ -26,11 +26,6 @@ constexpr float kBannerStartY = 1100;
 constexpr float kBannerOutY = -1100;
 constexpr float kOfferOutX = 800;
 
-void CountVideoMission() {
-    core::GameData* data = core::GameData::Instance();
-    if (data) data->SetDailyMission(2, data->GetDailyMission(2) + 1);
-}
-
 void PlayGameMusic() {
     if (core::BgmManager* bgm = core::BgmManager::Instance()) bgm->PlayBgm(bgm->m_bgm2);
 }
@@ -150,14 +145,14 @@ void PopupMissionGoal::OnGet3Moves() {
             self->m_isDoneAds = rewarded ? 1 : 0;
             if (rewarded) {
                 LogEvent("ShowVideoAdsReward", "MissionGoal", "Done_Get3Moves");
-                CountVideoMission();
+                CountRewardedVideo();
             }
             self->ClosePopup();
             return;
         }
         if (rewarded) {
             LogEvent("ShowVideoAdsReward", "MissionGoal", "Done_Get3Moves");
-            CountVideoMission();
+            CountRewardedVideo();
             if (PopupController* c = PopupController::Instance()) PopupController::Open<PopupGet3Move>(c->m_popupGet3Move);
         } else if (callback) {
             callback();

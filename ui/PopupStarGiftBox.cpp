@@ -36,11 +36,6 @@ void Pay(int row, int rate) {
     (void)rewards::GrantReward(r.m_itemType, r.m_itemCount * rate);
 }
 
-void CountVideo() {
-    core::GameData& data = *core::GameData::Instance();
-    data.SetDailyMission(2, data.GetDailyMission(2) + 1);
-}
-
 }  // namespace
 
 // ---- star gift box --------------------------------------------------------------------
@@ -91,7 +86,7 @@ void PopupStarGiftBox::ClickedAds() {
     ShowRewardVideo([self](bool rewarded) {
         if (!rewarded || !self || self->m_claimed || self->m_isClickedAds) return;
         LogEvent("ShowVideoAdsReward", "StarBox", "Done_Double");
-        CountVideo();
+        CountRewardedVideo();
         // Doubled whatever the popup's animations, and the offer goes once it is used.
         self->m_isClickedAds = true;
         self->m_rewardRate = 2;
@@ -136,7 +131,7 @@ void PopupBonusFor3Star::ClickedAds(engine::Button* sender) {
     ShowRewardVideo([self, button](bool rewarded) {
         if (!rewarded || !self || self->m_taken || self->m_isClickedAds) return;
         LogEvent("ShowVideoAdsReward", "3StarBonus", "Done_3StarBonus");
-        CountVideo();
+        CountRewardedVideo();
         self->m_isClickedAds = true;
         self->m_rewardRate = 2;
         ShowRow(self->m_imageItem.Get(), self->m_textItemCount.Get(), self->m_randNum, 2);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/GameData.h"
 #include "engine/Engine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +16,11 @@
 #include "ui/Terms.h"
 
 namespace ui {
+
+void CountRewardedVideo() {
+    constexpr int kSlot = static_cast<int>(core::DailyMissionType::WatchAds);
+    if (core::GameData* data = core::GameData::Instance()) data->SetDailyMission(kSlot, data->GetDailyMission(kSlot) + 1);
+}
 
 void ShowRewardVideo(std::function<void(bool)> done) {
     services::AdsLink* ads = services::AdsLink::Find();

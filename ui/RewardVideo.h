@@ -10,6 +10,9 @@ namespace ui {
 // that no video is ready and `done(false)` follows.
 void ShowRewardVideo(std::function<void(bool rewarded)> done);
 
+// A rewarded video that paid its reward counts for the daily "watch videos" mission.
+void CountRewardedVideo();
+
 // A short line over every screen that fades away by itself (about 2 s).
 void ShowToast(const std::string& text);
 

@@ -143,8 +143,7 @@ void PopupShop::OnGetFreeCoin() {
     ShowRewardVideo([self](bool rewarded) {
         if (!rewarded) return;
         LogEvent("ShowVideoAdsReward", "Shop", "Done_100");
-        core::GameData& data = *core::GameData::Instance();
-        data.SetDailyMission(2, data.GetDailyMission(2) + 1);
+        CountRewardedVideo();
         PopupController* popups = PopupController::Instance();
         auto* coin = popups ? PopupController::Open<PopupGetFreeCoin>(popups->m_popupGetFreeCoin) : nullptr;
         if (!coin) return;
