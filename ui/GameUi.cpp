@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ObjectManager.h"
 #include "core/Static.h"
 #include "engine/Engine.h"
 #include "engine/TransformTweens.h"
@@ -310,8 +311,36 @@ void BuildCanvasGame(engine::GameObject& root) {
         display->m_star.push_back(star);
     }
 
-    // Bottom: the map button, the five boosters, the settings button.
-    engine::GameObject* bottom = look::Widget(e, "Bottom", &root, {0.5f, 0}, {0, 92}, {704, 160});
+    // Bottom: the map button, the five boosters, the settings button, and above them on
+    // the left the random-special offer (off screen until a level offers it).
+    engine::GameObject* bottomArea = look::Fill(e, "BottomArea", &root);
+    display->m_bottomArea = bottomArea->GetComponent<engine::RectTransform>();
+    engine::GameObject* bottom = look::Widget(e, "Bottom", bottomArea, {0.5f, 0}, {0, 92}, {704, 160});
+    engine::GameObject* dock = look::Widget(e, "RandomItemDock", bottomArea, {0, 0}, {0, 172}, {250, 124});
+    engine::GameObject* offer = look::Widget(e, "ButtonRandomItem", dock, {0, 0}, {-250, 62}, {104, 104});
+    auto* offerRect = offer->GetComponent<engine::RectTransform>();
+    offerRect->SetPivot({0.5f, 0.5f});
+    offerRect->SetAnchoredPosition({-250, 62});
+    auto* offerFace = look::Box(offer, look::palette::kVideo);
+    engine::GameObject* offerIcon = look::Widget(e, "Icon", offer, {0.5f, 0.5f}, {0, 8}, {64, 64});
+    auto* offerImage = offerIcon->AddComponent<engine::Image>();
+    offerImage->SetSprite("block_bomb");
+    offerImage->preserveAspect = true;
+    offerImage->raycastTarget = false;
+    // The video mark in the corner: the special costs a rewarded video.
+    engine::GameObject* videoMark = look::Widget(e, "Video", offer, {1, 0}, {-4, 4}, {40, 40});
+    auto* videoImage = videoMark->AddComponent<engine::Image>();
+    videoImage->SetSprite("ui_video");
+    videoImage->preserveAspect = true;
+    videoImage->raycastTarget = false;
+    auto* offerButton = offer->AddComponent<engine::Button>();
+    offerButton->targetGraphic = offerFace;
+    offerButton->onClick.AddListener([] {
+        if (core::ObjectManager* r = core::ObjectManager::Instance()) r->OnGetRandomItem();
+    });
+    offer->SetActive(false);
+    display->m_buttonRandomItem = offerRect;
+    display->m_imageRandomItem = offerImage;
     look::Box(bottom, look::palette::kHud);
     const engine::Weak<CanvasGame> weak(display);
     look::ButtonParts map = look::MakeButton(e, bottom, "ButtonMap", "", look::ButtonStyle::Secondary, {0.5f, 0.5f}, {-302, 8}, {84, 84});

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <charconv>
 
+#include "core/BackManager.h"
 #include "core/BgmManager.h"
 #include "core/ConfigManager.h"
 #include "core/Define.h"
@@ -48,6 +49,14 @@ void ShowBanner(bool shown) {
 // The popup registry, or null outside the game scene.
 PopupController* Popups() { return PopupController::Instance(); }
 
+// Whether a popup is up (one that takes the back key: a popup of a holder while its
+// holder is on, an advertisement, a purchase question).
+bool AnyPopupShown() {
+    for (const auto& entry : core::BackManager::m_activeList)
+        if (entry && !entry->m_isCanvas && entry->gameObject()->activeInHierarchy()) return true;
+    return false;
+}
+
 }  // namespace
 
 // ---- dates ----------------------------------------------------------------------------
@@ -91,6 +100,20 @@ void CanvasMapUi::OnDisable() {
         root->StopCheckMainWheel();
         root->StopCheckMainMissionTime();
     }
+}
+
+void CanvasMapUi::WhenNoPopup(std::function<void()> step) {
+    if (!AnyPopupShown()) {
+        step();
+        return;
+    }
+    // One popup at a time: a popup that something else opened (a launch link's shop, a
+    // consent question, an advertisement) is answered before the chain opens its next.
+    Step("waiting for the popup that is up");
+    StartCoroutine("WaitForPopups", [](std::function<void()> run) -> engine::Routine {
+        co_await engine::WaitWhile(AnyPopupShown);
+        run();
+    }(std::move(step)));
 }
 
 void CanvasMapUi::Step(const std::string& name) {
@@ -179,7 +202,9 @@ void CanvasMapUi::OnPlay() {
             services::ProcessDeepLinkManager::Instance()->Init([self, success, now](bool goOn) {
                 if (!self) return;
                 if (goOn)
-                    self->OnShowFirstPopup(success, now);
+                    self->WhenNoPopup([self, success, now] {
+                        if (self) self->OnShowFirstPopup(success, now);
+                    });
                 else
                     self->Step("end: a link started a level");
             });
@@ -283,6 +308,13 @@ void CanvasMapUi::ShowDailyBonus() {
         ShowEvents();
         return;
     }
+    if (AnyPopupShown()) {
+        const engine::Weak<CanvasMapUi> self(this);
+        WhenNoPopup([self] {
+            if (self) self->ShowDailyBonus();
+        });
+        return;
+    }
     Step("check-in");
     PopupCheckInBonus* popup = PopupController::Open<PopupCheckInBonus>(popups->m_popupCheckInBonus);
     if (!popup) {
@@ -303,6 +335,13 @@ void CanvasMapUi::ShowEvents() {
     const bool noAds = !data.IsAdsFree() && config.SHOW_NOADS_EVENT && data.NoAdsEventId() < config.NOADS_EVENT_ID;
     if (!package && !noAds) {
         Step("end");
+        return;
+    }
+    if (AnyPopupShown()) {
+        const engine::Weak<CanvasMapUi> self(this);
+        WhenNoPopup([self] {
+            if (self) self->ShowEvents();
+        });
         return;
     }
     Step("sales");
