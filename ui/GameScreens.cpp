@@ -128,7 +128,12 @@ void LinkBoard(PuzzleManager& board, CanvasGame& display, PopupController& contr
     };
     game.getStarCount = [d](int) { return d ? d->GetStarCount() : 0; };
     game.mapZoomImmediate = [d](engine::Vec3 pos, float size) {
-        if (d) d->MapZoomImmediate(pos, size, nullptr);
+        if (!d) return;
+        // The display's bands above and below the board are taller than those of the
+        // phone layout the level start's sizes were made for: the board camera keeps the
+        // scene's own framing size, so the top band never covers the board's top row.
+        if (const engine::Camera* camera = d->m_mainCamera.Get()) size = camera->orthographicSize;
+        d->MapZoomImmediate(pos, size, nullptr);
     };
     game.moveCameraNextMap = [d](engine::Vec3 pos, float seconds) {
         if (d) d->MoveCameraNextMap(pos, seconds);
@@ -240,7 +245,11 @@ CanvasGame* AddScreensToGameScene(engine::Engine& e, ObjectManager& root, Puzzle
     if (!display || !controller) return display;
     controller->m_link = MakeLink(root, board);
     display->m_link = controller->m_link;
-    if (engine::GameObject* camera = e.FindWithTag("MainCamera")) display->m_mainCamera = camera->GetComponent<engine::Camera>();
+    // The scene is still being built (inactive), so the board camera is looked for among
+    // inactive objects too: without it the display could frame no map nor show the
+    // maps of a level one after another.
+    for (engine::Camera* camera : e.FindObjectsOfType<engine::Camera>(true))
+        if (camera->gameObject()->tag() == "MainCamera") display->m_mainCamera = camera;
     // The display is the game screen's back target: the key takes the player to the map.
     display->m_button = display->m_mapButton;
     root.m_buttonRandomItem = display->m_buttonRandomItem;

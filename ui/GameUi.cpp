@@ -158,6 +158,9 @@ CanvasGame* CanvasGame::Find() {
 }
 
 void CanvasGame::InitMissionParent() {
+    // The caption of the level being started shows from the first frame, also while the
+    // camera shows a level's maps one after another before its goals are listed.
+    SetLevel(core::Static::Instance()->s_currentLevel);
     m_missionObjects.clear();
     if (!m_missionParent) return;
     engine::Transform& parent = m_missionParent->transform();
@@ -314,21 +317,24 @@ void BuildCanvasGame(engine::GameObject& root) {
     // Bottom: the map button, the five boosters, the settings button, and above them on
     // the left the random-special offer (off screen until a level offers it).
     engine::GameObject* bottomArea = look::Fill(e, "BottomArea", &root);
+    // The banner raises the area, and the board's framing moves the board up by half as
+    // much (the area's anchored height), so the offer's row stays clear of both.
     display->m_bottomArea = bottomArea->GetComponent<engine::RectTransform>();
     engine::GameObject* bottom = look::Widget(e, "Bottom", bottomArea, {0.5f, 0}, {0, 92}, {704, 160});
-    engine::GameObject* dock = look::Widget(e, "RandomItemDock", bottomArea, {0, 0}, {0, 172}, {250, 124});
-    engine::GameObject* offer = look::Widget(e, "ButtonRandomItem", dock, {0, 0}, {-250, 62}, {104, 104});
+    // The offer's own corner, between the boosters and the board's lowest row.
+    engine::GameObject* dock = look::Widget(e, "RandomItemDock", bottomArea, {0, 0}, {125, 154 + 62}, {250, 124});
+    engine::GameObject* offer = look::Widget(e, "ButtonRandomItem", dock, {0, 0}, {-250, 62}, {84, 84});
     auto* offerRect = offer->GetComponent<engine::RectTransform>();
     offerRect->SetPivot({0.5f, 0.5f});
     offerRect->SetAnchoredPosition({-250, 62});
     auto* offerFace = look::Box(offer, look::palette::kVideo);
-    engine::GameObject* offerIcon = look::Widget(e, "Icon", offer, {0.5f, 0.5f}, {0, 8}, {64, 64});
+    engine::GameObject* offerIcon = look::Widget(e, "Icon", offer, {0.5f, 0.5f}, {-4, 4}, {56, 56});
     auto* offerImage = offerIcon->AddComponent<engine::Image>();
     offerImage->SetSprite("block_bomb");
     offerImage->preserveAspect = true;
     offerImage->raycastTarget = false;
     // The video mark in the corner: the special costs a rewarded video.
-    engine::GameObject* videoMark = look::Widget(e, "Video", offer, {1, 0}, {-4, 4}, {40, 40});
+    engine::GameObject* videoMark = look::Widget(e, "Video", offer, {1, 0}, {-16, 16}, {30, 30});
     auto* videoImage = videoMark->AddComponent<engine::Image>();
     videoImage->SetSprite("ui_video");
     videoImage->preserveAspect = true;

@@ -207,6 +207,10 @@ TEST_F(WalkThrough, StartUpMapWinLoseContinueAndExitByTapsAndTheBackKey) {
     ASSERT_NE(offer, nullptr) << "the board display has the random-special offer";
     EXPECT_TRUE(offer->gameObject()->activeInHierarchy());
     EXPECT_NEAR(offer->anchoredPosition().x, 90, 0.5f);
+    // Clear of the boosters' bar below it (the board display's own layout check).
+    GameObject* bar = Find(Root().m_canvasGame.Get(), "Bottom");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(Bounds(offer->gameObject()).y + Bounds(offer->gameObject()).height, Bounds(bar).y + 0.5f);
     ExpectNothingPressableUnderTheBanner(Root().m_canvasGame.Get(), "level 1");
     Picture("walk_level_offer.png");
 
