@@ -8,6 +8,7 @@
 #include "core/ConfigManager.h"
 #include "core/Define.h"
 #include "core/GameData.h"
+#include "core/GameDataStoredValues.h"
 #include "core/HVNative.h"
 #include "core/Indicator.h"
 #include "core/ObjectManager.h"
@@ -29,6 +30,7 @@
 #include "ui/PopupController.h"
 #include "ui/RewardVideo.h"
 #include "ui/ShopPopups.h"
+#include "ui/StoreNotice.h"
 
 namespace ui {
 
@@ -146,8 +148,12 @@ void CanvasMapUi::RecordDayOneReturn() {
 
 void CanvasMapUi::Start() {
     GameData& data = *GameData::Instance();
-    data.SetVideoBonusTime("0");
-    RecordDayOneReturn();
+    {
+        // The map's start-up marks: the day-one return and its day are counted together.
+        const auto action = core::PlayerAction();
+        data.SetVideoBonusTime("0");
+        RecordDayOneReturn();
+    }
     PopupController* popups = Popups();
     if (!popups) return;
 
@@ -171,6 +177,7 @@ void CanvasMapUi::Start() {
     title->SetPlayButton([self] {
         if (self) self->OnPlay();
     });
+    ShowStoreNotice(title->gameObject(), engine().store().TakeNotice());
 }
 
 void CanvasMapUi::OnPlay() {
