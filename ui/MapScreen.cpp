@@ -51,9 +51,19 @@ void ShowBanner(bool shown) {
 // The popup registry, or null outside the game scene.
 PopupController* Popups() { return PopupController::Instance(); }
 
-// Whether a popup is up (one that takes the back key: a popup of a holder while its
-// holder is on, an advertisement, a purchase question).
+// Whether a popup is up: a holder that is on (its popup joins the back-key list only in
+// its first frame, so the holder is what tells at once), or anything else that takes the
+// back key (an advertisement, a purchase question). The title and the daily-mission
+// banner are no such popups.
 bool AnyPopupShown() {
+    if (PopupController* c = Popups())
+        for (const auto& [name, holder] : c->Holders()) {
+            (void)name;
+            engine::GameObject* go = holder->Get();
+            if (go && go->activeSelf() && go != c->m_popupMainImage.Get() && go != c->m_popupCompleteMission.Get() &&
+                go != c->m_popupIndicator.Get())
+                return true;
+        }
     for (const auto& entry : core::BackManager::m_activeList)
         if (entry && !entry->m_isCanvas && entry->gameObject()->activeInHierarchy()) return true;
     return false;
@@ -105,17 +115,17 @@ void CanvasMapUi::OnDisable() {
 }
 
 void CanvasMapUi::WhenNoPopup(std::function<void()> step) {
-    if (!AnyPopupShown()) {
-        step();
-        return;
-    }
     // One popup at a time: a popup that something else opened (a launch link's shop, a
     // consent question, an advertisement) is answered before the chain opens its next.
-    Step("waiting for the popup that is up");
-    StartCoroutine("WaitForPopups", [](std::function<void()> run) -> engine::Routine {
-        co_await engine::WaitWhile(AnyPopupShown);
+    // A link answers before it opens its popup, so the look is taken a frame later.
+    StartCoroutine("WaitForPopups", [](engine::Weak<CanvasMapUi> self, std::function<void()> run) -> engine::Routine {
+        co_await engine::WaitFrame{};
+        if (AnyPopupShown()) {
+            if (self) self->Step("waiting for the popup that is up");
+            co_await engine::WaitWhile(AnyPopupShown);
+        }
         run();
-    }(std::move(step)));
+    }(engine::Weak<CanvasMapUi>(this), std::move(step)));
 }
 
 void CanvasMapUi::Step(const std::string& name) {
