@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/CanvasEditor.h"
+#include "editor/MessageLine.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
@@ -78,10 +79,49 @@ void BuildTopBar(engine::Engine& e, GameObject& canvas, CanvasEditor& editor) {
     Caption(e, bar, "Moves", 470, 4, 110, 56);
     GameObject* moves = At(e, "TextMoveCount", bar, 580, 4, 132, 56);
     editor.m_textMoveCount = look::Label(e, moves, "", look::Type::Title, palette::kGold);
-    editor.m_textMessage = Caption(e, bar, "", 8, 60, 704, 28, palette::kGold);
+    AddMessageLine(e, bar, 8, 60, 704, 28);
 }
 
 }  // namespace
+
+void AddMessageLine(engine::Engine& e, GameObject* parent, float x, float y, float w, float h) {
+    engine::Text* text = Caption(e, parent, "", x, y, w, h, palette::kGold);
+    text->gameObject()->SetName("TextMessage");
+    text->gameObject()->AddComponent<MessageLine>()->m_text = text;
+}
+
+namespace {
+
+// A title on the left and a number box on the right, in a 228 by 56 cell.
+void BuildInputList(GameObject& root) {
+    engine::Engine& e = root.engine();
+    auto* rect = root.GetComponent<engine::RectTransform>();
+    if (!rect) rect = root.AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({228, 56});
+    auto* row = root.AddComponent<InputList>();
+    row->m_title = Caption(e, &root, "", 0, 0, 118, 56, palette::kTextDark);
+    row->m_inputField = MakeInputField(e, &root, "InputField", "0", 120, 4, 104, 48);
+}
+
+}  // namespace
+
+void BuildSavedLevelButtons(engine::Engine& e, CanvasEditor& editor) {
+    GameObject* level = editor.m_pages.size() > 4 ? editor.m_pages[4].Get() : nullptr;
+    if (!level) return;
+    const float y = 1280 - kPagesTop - kTabHeight - 70;
+    const engine::Weak<GameObject> save = editor.m_popupSave, load = editor.m_popupLoad;
+    Action(e, level, "ButtonSaveAs", "Save as", look::ButtonStyle::Secondary, 250, y, 220, 62)
+        ->onClick.AddListener([save] {
+            if (save) save->SetActive(true);
+        });
+    Action(e, level, "ButtonOpen", "Open", look::ButtonStyle::Secondary, 482, y, 220, 62)->onClick.AddListener([load] {
+        if (load) load->SetActive(true);
+    });
+}
+
+void RegisterEditorTemplates(engine::Engine& e) {
+    if (!e.FindTemplate("Editor/InputList")) e.RegisterTemplate(engine::Template{"Editor/InputList", BuildInputList});
+}
 
 engine::InputField* MakeInputField(engine::Engine& e, GameObject* parent, const char* name, const char* hint, float x,
                                    float y, float width, float height) {
@@ -158,17 +198,27 @@ void BuildCanvasEditor(engine::Engine& e, GameObject& canvas, CanvasEditor& edit
             if (self) ((*self).*step)(on);
         });
     }
-    Caption(e, tools, "No effects", 8, 96, 200, 64, palette::kTextDark);
-    editor.m_toggleNoParticle = Tool(e, tools, "ToggleNoParticle", "Effects off", 208, 96);
+    Caption(e, tools, "Effects", 8, 96, 120, 64, palette::kTextDark);
+    editor.m_toggleNoParticle = Tool(e, tools, "ToggleNoParticle", "Off", 128, 96);
     editor.m_toggleNoParticle->onValueChanged.AddListener([self](bool on) {
         if (self) self->SetNoParticle(on);
+    });
+    engine::Button* play = Action(e, tools, "ButtonTestPlay", "Test play", look::ButtonStyle::Primary, 8,
+                                  pageHeight - 76, 230, 64);
+    play->onClick.AddListener([self] {
+        if (self) self->StartTestPlay();
+    });
+    engine::Button* stop = Action(e, tools, "ButtonStopTest", "Stop test", look::ButtonStyle::Secondary, 250,
+                                  pageHeight - 76, 230, 64);
+    stop->onClick.AddListener([self] {
+        if (self) self->StopTestPlay();
     });
 
     GameObject* goals = editor.m_pages[3].Get();
     Caption(e, goals, "Goals of this board", 12, 4, 400, 28, palette::kTextDark);
     editor.m_toggleParent = Grid(e, "ToggleParent", goals, 0, 32, 720, 150, {64, 64}, 10);
     editor.m_obstacleQuantityParent =
-        Grid(e, "ObstacleQuantityParent", goals, 0, 186, 720, pageHeight - 186, {236, 56}, 3);
+        Grid(e, "ObstacleQuantityParent", goals, 0, 186, 720, pageHeight - 186, {228, 56}, 3);
 
     GameObject* level = editor.m_pages[4].Get();
     struct Field {
@@ -191,7 +241,7 @@ void BuildCanvasEditor(engine::Engine& e, GameObject& canvas, CanvasEditor& edit
         *fields[i].field = MakeInputField(e, level, fields[i].name, "", x + 100, y + 4, 124, 56);
     }
     Caption(e, level, "Spawn ratio per colour", 12, 156, 400, 28, palette::kTextDark);
-    editor.m_blockRatioParents = Grid(e, "BlockRatioParents", level, 0, 184, 720, 190, {236, 56}, 3);
+    editor.m_blockRatioParents = Grid(e, "BlockRatioParents", level, 0, 184, 720, 190, {228, 56}, 3);
     editor.m_btnSave = Action(e, level, "ButtonSave", "Save stage", look::ButtonStyle::Primary, 8, pageHeight - 70, 230,
                               62);
     editor.ShowPage(0);

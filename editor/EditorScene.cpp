@@ -12,6 +12,8 @@
 #include "editor/CanvasEditor.h"
 #include "editor/CanvasStageEditor.h"
 #include "editor/EditorLayout.h"
+#include "editor/SavedLevels.h"
+#include "editor/StageList.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -19,6 +21,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/Text.h"
 #include "ui/CanvasSwitch.h"
 #include "ui/Look.h"
@@ -75,6 +80,17 @@ void BuildStageScreen(engine::Engine& e, GameObject* canvas) {
     });
     screen->m_button = back.button;
     look::Line(e, canvas, "Stages", look::Type::Title, {0, -36}, {300, 60}, palette::kTextLight);
+    GameObject* bar = look::Widget(e, "MessageBar", canvas, {0.5f, 1}, {0, -90}, {720, 36});
+    AddMessageLine(e, bar, 8, 4, 704, 28);
+
+    GameObject* list = look::Fill(e, "StageList", canvas);
+    list->GetComponent<engine::RectTransform>()->SetOffsetMax({0, -112});
+    auto* catcher = list->AddComponent<engine::Image>();
+    catcher->SetSprite("ui_white");
+    catcher->color = {0, 0, 0, 0};
+    auto* scroll = list->AddComponent<engine::ScrollList>();
+    auto* adapter = list->AddComponent<ScrollViewAdapterEditorScroll>();
+    adapter->m_scrollView = scroll;
 }
 
 }  // namespace
@@ -85,6 +101,8 @@ void RegisterEditorScene(engine::Engine& engine) {
 
 void BuildEditorScene(engine::Engine& e) {
     board::RegisterBoard(e);
+    RegisterStageRowTemplate(e);
+    RegisterEditorTemplates(e);
     // Built inactive, as a scene loads: every object wakes once the whole scene stands.
     GameObject* scene = e.CreateObject(kSceneEditor);
     scene->SetActive(false);
@@ -96,6 +114,9 @@ void BuildEditorScene(engine::Engine& e) {
     camera->AddComponent<engine::Camera>()->orthographicSize = 5.67f;
 
     auto* root = scene->AddComponent<core::ObjectManager>();
+    const engine::SpriteTable& sprites = engine::Graphics::Of(e).sprites();
+    root->m_levelComplete = sprites.Find("map_level_complete");
+    root->m_levelNormal = sprites.Find("map_level_normal");
 
     GameObject* backgrounds = MakeCanvas(e, "Backgrounds", core::kBackgroundOrder, scene);
     auto* backgroundCanvas = backgrounds->GetComponent<engine::Canvas>();
@@ -122,6 +143,12 @@ void BuildEditorScene(engine::Engine& e) {
     BuildCanvasEditor(e, *canvasEditor, *editor);
     if (board) editor->LinkBoard(*board);
     canvasEditor->SetActive(false);
+
+    GameObject* popupCanvas = MakeCanvas(e, "CanvasPopup", core::kPopupOrder, scene);
+    const SavedLevelPopups popups = BuildSavedLevelPopups(e, popupCanvas);
+    editor->m_popupSave = popups.save;
+    editor->m_popupLoad = popups.load;
+    BuildSavedLevelButtons(e, *editor);
 
     GameObject* indicatorCanvas = MakeCanvas(e, "CanvasIndicator", core::kIndicatorOrder, scene);
     GameObject* indicator = FullScreenImage(e, "Indicator", indicatorCanvas, {0, 0, 0, 0.45f});
