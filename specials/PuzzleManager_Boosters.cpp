@@ -6,6 +6,7 @@
 #include "board/Block.h"
 #include "board/MissionSetting.h"
 #include "board/PuzzleManager.h"
+#include "core/GameDataStoredValues.h"
 #include "core/GameData.h"
 #include "core/Static.h"
 #include "engine/Engine.h"
@@ -86,6 +87,8 @@ void PuzzleManager::SelectItem(ItemType type) {
         }
         if (m_isShuffling) return;
         const bool free = State().ItemFree(specials::BoosterSlot(type));
+        // The booster spent and the use mission counted are one save.
+        const auto action = core::PlayerAction();
         ShuffleBlocks();
         UseOne(type);
         if (Has(m_flow.root.life, m_flow.root.analytics))
@@ -133,6 +136,7 @@ bool PuzzleManager::ApplyItem(Block& piece) {
     const specials::BoosterTarget target{piece.m_blockType, piece.m_obstacle.m_isInit, piece.m_obstacle.m_isBreakable,
                                          piece.m_obstacle.m_isOverImage};
     const specials::BoosterEffect e = specials::DecideBooster(item, target);
+    const auto action = core::PlayerAction();
     if (e.refused) {
         m_selectedItem = ItemType::None;
         m_isUsingItem = false;
