@@ -142,8 +142,8 @@ bool PuzzleManager::ApplyItem(Block& piece) {
         m_isUsingItem = false;
         return false;
     }
+    const bool free = State().ItemFree(specials::BoosterSlot(item));
     if (e.used) {
-        const bool free = State().ItemFree(specials::BoosterSlot(item));
         if (item == ItemType::Hammer) {
             piece.m_willBreak = true;
             if (piece.m_obstacle.m_isInit && e.clearLayerColour) piece.m_obstacle.m_blockIndex = -1;
@@ -160,11 +160,11 @@ bool PuzzleManager::ApplyItem(Block& piece) {
         if (e.clearColour) piece.m_blockIndex = -1;
         if (e.swap) piece.m_isSwap = true;
         UseOne(item);
-        // Reported only when something was used: an escape piece the booster leaves as
-        // it is uses nothing and is not a use.
-        if (Has(m_flow.root.life, m_flow.root.analytics))
-            m_flow.root.analytics(specials::BoosterEventName(item), "Game", free ? "Free" : "Use");
     }
+    // Analytics count presses on a piece that took the booster, not what it used up:
+    // an escape piece left as it was is reported as well.
+    if (Has(m_flow.root.life, m_flow.root.analytics))
+        m_flow.root.analytics(specials::BoosterEventName(item), "Game", free ? "Free" : "Use");
 
     m_selectedItem = ItemType::None;
     if (!piece.m_willBreak) {
