@@ -27,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "ui/CanvasSwitch.h"
 #include "ui/Look.h"
+#include "ui/Terms.h"
 
 namespace editor {
 
@@ -56,14 +57,14 @@ GameObject* FullScreenImage(engine::Engine& e, const std::string& name, GameObje
 // The editor's own map screen: the way to the stage list and the way out of the editor.
 void BuildMapScreen(engine::Engine& e, GameObject* canvas, core::ObjectManager& root) {
     FullScreenImage(e, "Background", canvas, kEditorBackground);
-    look::Line(e, canvas, "Level editor", look::Type::Display, {0, -360}, {600, 100}, palette::kTextLight);
+    look::Line(e, canvas, ui::Term("Ed_Title"), look::Type::Display, {0, -360}, {600, 100}, palette::kTextLight);
     engine::Weak<core::ObjectManager> r(&root);
-    auto stages = look::MakeButton(e, canvas, "ButtonStages", "Stages", look::ButtonStyle::Primary, {0.5f, 0.5f},
+    auto stages = look::MakeButton(e, canvas, "ButtonStages", ui::Term("Ed_Stages"), look::ButtonStyle::Primary, {0.5f, 0.5f},
                                    {0, 40}, {320, 110});
     stages.button->onClick.AddListener([r] {
         if (r) r->ForwardToStageEditor();
     });
-    auto leave = look::MakeButton(e, canvas, "ButtonLeave", "Leave the editor", look::ButtonStyle::Danger,
+    auto leave = look::MakeButton(e, canvas, "ButtonLeave", ui::Term("Ed_Leave"), look::ButtonStyle::Danger,
                                   {0.5f, 0.5f}, {0, -120}, {320, 96});
     leave.button->onClick.AddListener([&e] { e.LoadScene(core::kSceneGame); });
 }
@@ -72,14 +73,14 @@ void BuildStageScreen(engine::Engine& e, GameObject* canvas) {
     FullScreenImage(e, "Background", canvas, kEditorBackground);
     auto* screen = canvas->AddComponent<CanvasStageEditor>();
     screen->m_isCanvas = true;
-    auto back = look::MakeButton(e, canvas, "ButtonBackToMap", "Back", look::ButtonStyle::Danger, {0, 1}, {75, -36},
+    auto back = look::MakeButton(e, canvas, "ButtonBackToMap", ui::Term("Ed_Back"), look::ButtonStyle::Danger, {0, 1}, {75, -36},
                                  {130, 56});
     engine::Weak<CanvasStageEditor> s(screen);
     back.button->onClick.AddListener([s] {
         if (s) s->OnBackToMap();
     });
     screen->m_button = back.button;
-    look::Line(e, canvas, "Stages", look::Type::Title, {0, -36}, {300, 60}, palette::kTextLight);
+    look::Line(e, canvas, ui::Term("Ed_Stages"), look::Type::Title, {0, -36}, {300, 60}, palette::kTextLight);
     GameObject* bar = look::Widget(e, "MessageBar", canvas, {0.5f, 1}, {0, -90}, {720, 36});
     AddMessageLine(e, bar, 8, 4, 704, 28);
 

@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "ui/Look.h"
+#include "ui/Terms.h"
 
 namespace editor {
 
@@ -58,11 +59,11 @@ void BuildSavedRow(GameObject& root) {
     row->m_textMapName = look::Label(e, name, "", look::Type::Body, palette::kTextDark, engine::Alignment::MiddleLeft);
     row->m_textMapName->raycastTarget = false;
     const engine::Weak<LoadList> self(row);
-    look::MakeButton(e, &root, "ButtonLoad", "Load", look::ButtonStyle::Primary, {1, 0.5f}, {-190, 0}, {120, 56})
+    look::MakeButton(e, &root, "ButtonLoad", ui::Term("Ed_Load"), look::ButtonStyle::Primary, {1, 0.5f}, {-190, 0}, {120, 56})
         .button->onClick.AddListener([self] {
             if (self) self->OnLoad();
         });
-    look::MakeButton(e, &root, "ButtonDelete", "Delete", look::ButtonStyle::Danger, {1, 0.5f}, {-64, 0}, {120, 56})
+    look::MakeButton(e, &root, "ButtonDelete", ui::Term("Ed_Delete"), look::ButtonStyle::Danger, {1, 0.5f}, {-64, 0}, {120, 56})
         .button->onClick.AddListener([self] {
             if (self) self->OnDelete();
         });
@@ -77,7 +78,7 @@ struct PopupParts {
 };
 
 PopupParts BuildFrame(engine::Engine& e, GameObject& root, const std::string& title, const char* fieldName,
-                      const char* hint) {
+                      const std::string& hint) {
     PopupParts parts;
     look::PanelSpec spec;
     spec.title = title;
@@ -85,7 +86,7 @@ PopupParts BuildFrame(engine::Engine& e, GameObject& root, const std::string& ti
     look::PanelParts p = look::MakePanel(e, &root, spec);
     parts.body = p.body;
     parts.close = p.close;
-    parts.field = MakeInputField(e, p.body, fieldName, hint, 0, 16, 300, 64);
+    parts.field = MakeInputField(e, p.body, fieldName, hint.c_str(), 0, 16, 300, 64);
     AddMessageLine(e, p.body, 0, 88, 580, 32);
     GameObject* listObject = look::Widget(e, "List", p.body, {0.5f, 1}, {0, -480}, {580, 680});
     auto* catcher = listObject->AddComponent<engine::Image>();
@@ -256,15 +257,15 @@ SavedLevelPopups BuildSavedLevelPopups(engine::Engine& e, GameObject* parent) {
     out.save = look::Fill(e, "HolderSave", parent);
     GameObject* saveRoot = look::Fill(e, "PopupSave", out.save);
     auto* save = saveRoot->AddComponent<PopupSave>();
-    PopupParts s = BuildFrame(e, *saveRoot, "Save level", "InputSaveName", "Name");
+    PopupParts s = BuildFrame(e, *saveRoot, ui::Term("Ed_SaveLevel"), "InputSaveName", ui::Term("Ed_Name"));
     save->m_inputField = s.field;
     save->m_list = s.list;
     const engine::Weak<PopupSave> ws(save);
-    look::MakeButton(e, s.body, "ButtonSaveNamed", "Save", look::ButtonStyle::Primary, {0, 1}, {382, -48}, {136, 64})
+    look::MakeButton(e, s.body, "ButtonSaveNamed", ui::Term("Ed_Save"), look::ButtonStyle::Primary, {0, 1}, {382, -48}, {136, 64})
         .button->onClick.AddListener([ws] {
             if (ws) ws->OnSaveData();
         });
-    look::MakeButton(e, s.body, "ButtonListSaved", "List", look::ButtonStyle::Secondary, {0, 1}, {526, -48}, {136, 64})
+    look::MakeButton(e, s.body, "ButtonListSaved", ui::Term("Ed_List"), look::ButtonStyle::Secondary, {0, 1}, {526, -48}, {136, 64})
         .button->onClick.AddListener([ws] {
             if (ws) ws->LoadingData();
         });
@@ -277,11 +278,11 @@ SavedLevelPopups BuildSavedLevelPopups(engine::Engine& e, GameObject* parent) {
     out.load = look::Fill(e, "HolderLoad", parent);
     GameObject* loadRoot = look::Fill(e, "PopupLoad", out.load);
     auto* load = loadRoot->AddComponent<PopupLoad>();
-    PopupParts l = BuildFrame(e, *loadRoot, "Open level", "InputSearch", "Search");
+    PopupParts l = BuildFrame(e, *loadRoot, ui::Term("Ed_OpenLevel"), "InputSearch", ui::Term("Ed_Search"));
     load->m_inputField = l.field;
     load->m_list = l.list;
     const engine::Weak<PopupLoad> wl(load);
-    look::MakeButton(e, l.body, "ButtonSearch", "Search", look::ButtonStyle::Secondary, {0, 1}, {382, -48}, {136, 64})
+    look::MakeButton(e, l.body, "ButtonSearch", ui::Term("Ed_Search"), look::ButtonStyle::Secondary, {0, 1}, {382, -48}, {136, 64})
         .button->onClick.AddListener([wl] {
             if (wl) wl->LoadMaps();
         });
