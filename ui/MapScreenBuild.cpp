@@ -183,7 +183,7 @@ void ShareCaptionSize(GameObject* row) {
     std::vector<engine::Text*> captions;
     for (int i = 0; i < row->transform().childCount(); ++i)
         if (engine::Transform* caption = row->transform().GetChild(i)->Find("Caption"))
-            if (auto* text = caption->gameObject().GetComponentInChildren<engine::Text>()) captions.push_back(text);
+            if (auto* text = caption->gameObject().GetComponentInChildren<engine::Text>(true)) captions.push_back(text);
     const auto fits = [&](int size) {
         for (engine::Text* t : captions) {
             t->SetBestFit(false);

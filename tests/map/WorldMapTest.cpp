@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "core/ObjectManager.h"
 #include "core/Static.h"
@@ -213,3 +214,33 @@ TEST_P(OpenMapView, ShowsTheCurrentLevelInFull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BestLevels, OpenMapView, ::testing::Values(1, 20, 21, 40));
+
+// The shortcuts under the counters: every caption at one readable size, each on one
+// line inside its box, none reaching into the next one's text.
+class ShortcutRow : public map_test::MapScene {};
+
+TEST_F(ShortcutRow, CaptionsShareOneSizeAndKeepApart) {
+    Load();
+    engine::GameObject* row = e.Find("Shortcuts");
+    ASSERT_NE(row, nullptr);
+    engine::Canvas::UpdateAllLayouts(e);
+    std::vector<engine::Text*> captions;
+    for (int i = 0; i < row->transform().childCount(); ++i)
+        if (engine::Transform* c = row->transform().GetChild(i)->Find("Caption"))
+            if (auto* t = c->gameObject().GetComponentInChildren<engine::Text>()) captions.push_back(t);
+    ASSERT_GE(captions.size(), 5u);
+    float lastRight = -1e9f;
+    for (engine::Text* t : captions) {
+        SCOPED_TRACE(t->text());
+        EXPECT_EQ(t->laidOutFontSize(), captions[0]->laidOutFontSize());
+        EXPECT_GE(t->laidOutFontSize(), 22);
+        const engine::TextBlock* block = t->Layout();
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->lines.size(), 1u);
+        const engine::Rect box = t->rectTransform()->ScreenBounds();
+        EXPECT_LE(block->width, box.width);
+        const float left = box.x + (box.width - block->width) / 2;
+        EXPECT_GE(left, lastRight + 4) << "touches the caption before it";
+        lastRight = left + block->width;
+    }
+}
