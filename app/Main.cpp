@@ -27,6 +27,7 @@
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
 #include "engine/LaunchLinks.h"
+#include "engine/Localization.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -61,6 +62,7 @@ struct Options {
     ui::PreviewOptions preview;
     std::string level;  // the level the "Level" scene plays
     std::string editorScript;  // steps that drive the editor
+    bool languageGiven = false;
 };
 
 // "X,Y" or "X,Y@FRAME" in logical screen pixels.
@@ -127,6 +129,10 @@ public:
         m_engine->SetStore(engine::OpenPlayerStore(engine::StoreFilePath(m_dataDir), std::chrono::system_clock::now()));
         if (!InstallScripts()) return false;
         RegisterScenes(*m_engine, m_opt);
+        // The editor is opened straight from the command line, past the start-up scene
+        // that would choose the language.
+        if (m_opt.scene == editor::kSceneEditor && m_opt.languageGiven)
+            engine::Localization::Of(*m_engine).SetCurrentLanguage(m_opt.preview.language);
         if (!m_engine->LoadScene(m_opt.scene)) {
             // The engine has said which, and listed the scenes there are.
             return false;
@@ -353,7 +359,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember(ui::PreviewPopups()));
     app.add_option("--popup-level", opt.preview.level, "With --scene Popups: the level the screens show (default 12)")
         ->check(CLI::PositiveNumber);
-    app.add_option("--language", opt.preview.language, "With --scene Popups: English or Korean")
+    auto* language =
+        app.add_option("--language", opt.preview.language, "With --scene Popups or SceneEditor: English or Korean")
         ->check(CLI::IsMember({"English", "Korean"}));
     board::LevelPrintRequest level;
     bool levelSummaryOnly = false;
@@ -384,6 +391,7 @@ int main(int argc, char** argv) {
     }
 
     opt.framesGiven = frames->count() > 0;
+    opt.languageGiven = language->count() > 0;
     if (at >= 0) opt.at = at;
     for (const std::string& t : taps) {
         auto tap = ParseTap(t);
