@@ -3,11 +3,12 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <string>
 #include <system_error>
 
 namespace engine {
 
-Result<std::unique_ptr<OffscreenTarget>> OffscreenTarget::Create(int width, int height) {
+Result<std::unique_ptr<OffscreenTarget>> OffscreenTarget::Create(int width, int height, float scale) {
     using R = Result<std::unique_ptr<OffscreenTarget>>;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return R::Fail(std::string("cannot make an offscreen surface: ") + SDL_GetError());
@@ -16,11 +17,11 @@ Result<std::unique_ptr<OffscreenTarget>> OffscreenTarget::Create(int width, int 
         SDL_FreeSurface(surface);
         return R::Fail(std::string("cannot make the software renderer: ") + SDL_GetError());
     }
-    return std::unique_ptr<OffscreenTarget>(new OffscreenTarget(surface, renderer));
+    return std::unique_ptr<OffscreenTarget>(new OffscreenTarget(surface, renderer, scale > 0 ? scale : 1));
 }
 
-OffscreenTarget::OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer)
-    : m_surface(surface), m_renderer(renderer), m_painter(std::make_unique<Painter>(renderer, surface->format->format, surface)) {}
+OffscreenTarget::OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer, float scale)
+    : m_surface(surface), m_renderer(renderer), m_scale(scale), m_painter(std::make_unique<Painter>(renderer, surface->format->format, surface)) {}
 
 OffscreenTarget::~OffscreenTarget() {
     m_painter.reset();
@@ -29,7 +30,7 @@ OffscreenTarget::~OffscreenTarget() {
 }
 
 void OffscreenTarget::Paint(const DrawList& list) {
-    m_painter->Paint(list);
+    m_painter->Paint(list, m_scale);
     SDL_RenderFlush(m_renderer);
 }
 
@@ -53,6 +54,19 @@ Status SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& file) {
     if (IMG_SavePNG(surface, file.c_str()) != 0)
         return Status::Fail("cannot write " + file.string() + ": " + IMG_GetError());
     return Status::Ok();
+}
+
+Status SavePixelsPng(int width, int height, const std::vector<Rgba8>& pixels, const std::filesystem::path& file) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return Status::Fail("the picture for " + file.string() + " is not " + std::to_string(width) + " by " +
+                            std::to_string(height) + " pixels");
+    // The surface only borrows the pixels; SDL does not write through it here.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(pixels.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return Status::Fail(std::string("cannot make a picture surface: ") + SDL_GetError());
+    const Status saved = SaveSurfacePng(surface, file);
+    SDL_FreeSurface(surface);
+    return saved;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/Result.h"
 #include "engine/render/DrawList.h"
@@ -14,7 +15,9 @@ namespace engine {
 
 class OffscreenTarget {
 public:
-    static Result<std::unique_ptr<OffscreenTarget>> Create(int width, int height);
+    // A picture `width` by `height` pixels; lists are drawn into it at `scale` (a
+    // smaller picture of the logical screen shows what a window of that size shows).
+    static Result<std::unique_ptr<OffscreenTarget>> Create(int width, int height, float scale = 1);
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -28,13 +31,16 @@ public:
     Status SavePng(const std::filesystem::path& file) const;
 
 private:
-    OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer);
+    OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer, float scale);
     SDL_Surface* m_surface;
     SDL_Renderer* m_renderer;
+    float m_scale;
     std::unique_ptr<Painter> m_painter;
 };
 
 // Writes a surface as PNG, making the folder when it is missing.
 Status SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& file);
+// The same for pixels drawn in memory (a PixelCanvas's), rows from the top.
+Status SavePixelsPng(int width, int height, const std::vector<Rgba8>& pixels, const std::filesystem::path& file);
 
 }  // namespace engine
