@@ -202,6 +202,8 @@ TEST_F(WalkThrough, StartUpMapWinLoseContinueAndExitByTapsAndTheBackKey) {
     // comes once every goal is done, and the back key leaves the complete popup.
     ASSERT_TRUE(TapOn(Cell(1)->m_btnLevel->gameObject()));
     PastLevelStart();
+    board::PuzzleManager::MissionRules().m_limitMoveCount = 20;  // level 1's old limit: a bot's first moves win it
+    Board().SetMoveCount();
     e.RunSeconds(0.7f);
     engine::RectTransform* offer = Root().m_buttonRandomItem.Get();
     ASSERT_NE(offer, nullptr) << "the board display has the random-special offer";
