@@ -565,6 +565,7 @@ private:
     void CommitBaseTile(int findBaseIndex, Tile* tile, int mapIndex);
     void CommitBigBlock(int bigBlockIndex, Vec2 pos, int mapIndex);
     void RemovePieceAt(Vec2 pos);
+    void RenumberPortals(int mapIndex);
     OverviewFrame OverviewFraming() const;
     void RegisterGoal(int mapIndex, int id, engine::LifeRef holder, const Obstacle* layer,
                       const std::string& sprite, bool counted);

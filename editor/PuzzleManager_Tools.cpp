@@ -302,6 +302,7 @@ void PuzzleManager::SetBlockObstacle(int findIndex, Tile* tile, bool /*isTouchUp
                 &entry, m_midTileObsObjc, m_portals[static_cast<std::size_t>(map)],
                 [this, pos, map, tile](int) { SetObstacleTileToggle(pos, map, &tile->m_midObstacle); },
                 [this, tile](int id) { RemoveObstacle(&tile->m_midObstacle, id); });
+            if (entry.m_isPortalStart || entry.m_isPortalEnd) RenumberPortals(map);
             return;
         }
         case editor::BrushAction::ToggleTile: {
@@ -335,9 +336,29 @@ void PuzzleManager::SetBlockObstacle(int findIndex, Tile* tile, bool /*isTouchUp
         made->m_obstacle.m_timeCount = entry.m_timeCount;
         made->SetObstacle(&entry, m_blockObsObjc, true, nullptr, false, map);
         if (entry.m_isTimer) made->SetTimeCount();
+        // Saved as chance again, so the level reads back as it was written.
+        made->m_isColourDrawn = plan.randomColour;
     }
     DisableCollider(made);
     SetObstacleBlockToggle(pos, map);
+}
+
+void PuzzleManager::RenumberPortals(int mapIndex) {
+    if (mapIndex < 0 || static_cast<std::size_t>(mapIndex) >= m_portals.size()) return;
+    // Entrance k leads to exit k in the order a level is read (row by row), so the
+    // pairs written are the pairs read back, whatever order they were painted in.
+    auto& [entrances, exits] = m_portals[static_cast<std::size_t>(mapIndex)];
+    entrances.clear();
+    exits.clear();
+    for (std::size_t y = 0; y < m_tiles.size(); ++y)
+        for (const auto& weak : m_tiles[y]) {
+            Tile* t = weak.Get();
+            if (!t || !t->m_midObstacle.m_isInit) continue;
+            t->m_midObstacle.m_portalNum = -1;
+            if (t->m_midObstacle.m_isPortalStart) entrances.push_back(t);
+            if (t->m_midObstacle.m_isPortalEnd) exits.push_back(t);
+        }
+    PortalTileCheck();
 }
 
 void PuzzleManager::RemovePieceAt(Vec2 pos) {

@@ -108,6 +108,9 @@ BrushPlan PlanBrush(const Selection& s, const TemplateMatch& m, const CellView& 
 
     const bool takesKind = s.blockIndex != -1 && s.blockType != BlockType::None && m.pieceDrawsOver;
     if (takesKind && s.blockType == BlockType::Escape) return Refuse("an escape piece carries no obstacle");
+    // A level reads colour 0 under an obstacle as "any colour": it cannot be kept.
+    if (s.blockIndex == 0 && s.blockType != BlockType::Escape && !takesKind)
+        return Refuse("colour 0 under an obstacle reads back as a random colour: choose another, or none");
     return {BrushAction::PlaceObstacle, s.blockIndex == -1, takesKind, nullptr};
 }
 

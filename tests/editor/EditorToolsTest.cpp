@@ -5,9 +5,12 @@
 #include <map>
 
 #include "../board/BoardFixture.h"
+#include "board/LevelFileBoard.h"
+#include "board/LevelFileCheck.h"
 #include "board/MapObject.h"
 #include "board/Tile.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/input/Gestures.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -231,6 +234,54 @@ TEST_F(EditorToolsTest, ABoardCountChangeKeepsTheBoardsBelowIt) {
     board->ChangeMapCount(2);
     board->SetMapData(1);
     EXPECT_FALSE(board->BlockAt(Cell(2, 2))) << "a board added again comes empty";
+}
+
+}  // namespace
+
+namespace {
+
+// A seeded session of every tool on every kind of template: each save is a level the
+// edit checks take, that the reader builds and that writes back as the same text.
+TEST_F(EditorToolsTest, ASeededSessionOnlySavesLevelsThatReadBack) {
+    State().s_selectedMapIds = {0};
+    std::vector<std::pair<int, int>> obstacles;
+    for (const auto& e : board->m_tileObstacles) obstacles.push_back({e.m_obstacleId, e.m_obstacleHp});
+    for (const auto& e : board->m_midTileObstacles) obstacles.push_back({e.m_obstacleId, e.m_obstacleHp});
+    for (const auto& e : board->m_baseTileObstacles) obstacles.push_back({e.m_obstacleId, e.m_obstacleHp});
+    for (const auto& e : board->m_blockObstacles)
+        if (!e.m_isGoalBlock) obstacles.push_back({e.m_obstacleId, e.m_obstacleHp});
+    const BlockType kinds[] = {BlockType::None, BlockType::LineH, BlockType::Bomb, BlockType::Star};
+    const TileType tools[] = {TileType::Start, TileType::End, TileType::None, TileType::Nothing};
+    engine::Random random(20261227);
+    const LevelCheckContext context = LevelContextOf(*board, LevelPurpose::Edit);
+    for (int round = 0; round < 12; ++round) {
+        for (int step = 0; step < 40; ++step) {
+            switch (random.Range(0, 4)) {
+                case 0: {
+                    const auto [id, hp] = obstacles[static_cast<std::size_t>(random.Range(0, static_cast<int>(obstacles.size())))];
+                    Choose(id, hp, random.Range(0, 3) == 0 ? random.Range(0, 6) : -1,
+                           kinds[random.Range(0, 4)]);
+                    break;
+                }
+                case 1: Choose(-1, 0, random.Range(0, 6), kinds[random.Range(0, 4)]); break;
+                case 2: Choose(-1, 0, -1, BlockType::None, tools[random.Range(0, 4)]); break;
+                default: Choose(-1, 0, 440, BlockType::Escape); break;
+            }
+            const int x = random.Range(0, 9), y = random.Range(0, 9);
+            if (random.Range(0, 3) == 0)
+                Drag({{x, y}, {std::min(x + 1, 8), y}, {std::min(x + 1, 8), std::min(y + 1, 8)}});
+            else
+                Tap(x, y);
+        }
+        board->SaveData();
+        const std::string saved = State().s_saveMapData;
+        const auto problems = CheckLevelText(saved, context);
+        ASSERT_TRUE(problems.empty()) << "round " << round << ": " << problems.front().Message() << "\n" << saved;
+        ASSERT_TRUE(board->LoadData()) << saved;
+        State().s_selectedMapIndex = 0;
+        board->SaveData();
+        ASSERT_EQ(State().s_saveMapData, saved) << "round " << round;
+    }
 }
 
 }  // namespace

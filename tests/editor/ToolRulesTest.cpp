@@ -96,6 +96,7 @@ TEST(BrushRulesTest, WhatTheBrushDoesToOneCell) {
     using A = BrushAction;
     const Selection colour{-1, 0, 2, BlockType::None, TileType::None, false};
     const Selection star{-1, 0, 2, BlockType::Star, TileType::None, false};
+    const Selection red{-1, 0, 0, BlockType::None, TileType::None, false};
     const Selection escape{-1, 0, 447, BlockType::Escape, TileType::None, false};
     const Selection obstacle{410, 1, -1, BlockType::None, TileType::None, false};
     const Selection hole{-1, 0, -1, BlockType::None, TileType::Nothing, false};
@@ -144,6 +145,7 @@ TEST(BrushRulesTest, WhatTheBrushDoesToOneCell) {
         {"one cell of a box takes the box", colour, noMatch, boxPart, A::RemoveBigBlock, false, false, false},
         {"obstacle without colour", obstacle, body, empty, A::PlaceObstacle, true, false, false},
         {"body layer ignores the kind", star, body, empty, A::PlaceObstacle, false, false, false},
+        {"colour 0 under a layer reads as chance", red, body, empty, A::Nothing, false, false, true},
         {"overlay takes the kind", star, over, empty, A::PlaceObstacle, false, true, false},
         {"escape under an overlay", escape, over, empty, A::Nothing, false, false, true},
         {"obstacle on a piece empties it", obstacle, body, piece, A::RemovePiece, false, false, false},
