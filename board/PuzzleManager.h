@@ -283,6 +283,9 @@ public:
     // for a paint obstacle the playable tiles of the current map still unpainted.
     int GoalObstacleCount(int mapIndex, int obstacleId) const;
     void SetCanvasEditor(bool isReset);
+    // Puts the board into editor mode with a new level's rules and an empty board
+    // (editor/PuzzleManager_Editor.cpp); nothing unless the editor canvas is shown.
+    void SetEditor();
 
     // ---- touch handlers: start and drag highlight a group (clearing/), the release
     // is offered to the boosters first (specials/), the drag start and end belong to
