@@ -204,7 +204,8 @@ engine::Result<PuzzleManager*> BuildBoard(engine::Engine& e, const BoardSettings
         map->m_particleParent = Child(*go, "Particles");
         map->m_missionParent = Child(*go, "Missions");
         // The editor's overview shows each board under a veil that a touch chooses it by.
-        GameObject* selector = Child(*go, "Selector");
+        // Nearer the camera than the tiles, so a touch on a board takes the veil.
+        GameObject* selector = Child(*go, "Selector", {0, 0, -1});
         selector->SetTag("MapSelector");
         selector->AddComponent<MapSelector>()->m_mapIndex = i;
         const engine::Vec2 boardSize{s.viewSize * static_cast<float>(s.columns + 1),

@@ -16,6 +16,10 @@
 #include <vector>
 
 #include "board/Obstacle.h"
+#include "core/StaticTypes.h"
+#include "editor/GoalCandidates.h"
+#include "editor/PaletteButtons.h"
+#include "editor/ToolRules.h"
 #include "engine/Object.h"
 #include "specials/BlockObstacle.h"
 #include "ui/GameUi.h"
@@ -143,6 +147,18 @@ public:
     // The save control: writes the board and uploads it as the stage being edited.
     void OnSave();
 
+    // ---- the tools' parts
+    // One board's goal candidates as a list of their own, and back.
+    GoalCandidates Candidates(int board) const;
+    void StoreCandidates(int board, GoalCandidates c);
+    // After a level is read: every board's goal counts from its own missions.
+    void TakeGoalCountsFromMissions();
+    // The overview of every board (the overview control).
+    void ResetMapZoom();
+    engine::Weak<engine::Button> m_buttonOverview;
+    // The timer popup's holder (the editor scene has no popup registry).
+    engine::Weak<engine::GameObject> m_popupInputTimer;
+
     // ---- screens (CanvasEditor.cpp)
     void BackToLevel();
 
@@ -162,6 +178,13 @@ protected:
 private:
     std::string m_lastMessage;
     std::size_t m_messageCount = 0;
+    void GoalTurnedOn(ObstacleToggle& toggle, int board);
+    void GoalTurnedOff(ObstacleToggle* toggle, int id, int board);
+    OtherGroups Groups(std::initializer_list<Palette> palettes) const;
+    OtherGroups ClearedGroups(Palette chosen, bool drawsOver) const;
+    void AskTimerCount(int id, int hp);
+    void SetTileTool(bool on, core::TileType type, bool gravity);
+    void BuildToolControls();
 };
 
 }  // namespace editor

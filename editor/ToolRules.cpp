@@ -24,7 +24,7 @@ bool PieceChoiceFits(int blockIndex, BlockType type, int colourCount) {
     return true;
 }
 
-std::optional<int> ParseWhole(std::string_view text) {
+std::optional<int> WholeNumber(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     if (text.empty()) return std::nullopt;
@@ -36,7 +36,7 @@ std::optional<int> ParseWhole(std::string_view text) {
 }
 
 std::optional<int> ParseInRange(std::string_view text, int lo, int hi) {
-    const auto value = ParseWhole(text);
+    const auto value = WholeNumber(text);
     if (!value || *value < lo || *value > hi) return std::nullopt;
     return value;
 }

@@ -31,7 +31,7 @@ bool PieceChoiceFits(int blockIndex, BlockType type, int colourCount);
 // ------------------------------------------------------------------ typed numbers
 
 // A whole decimal number, surrounding blanks allowed; none for anything else.
-std::optional<int> ParseWhole(std::string_view text);
+std::optional<int> WholeNumber(std::string_view text);
 // A whole number within lo .. hi, else none (the field then shows the value in force).
 std::optional<int> ParseInRange(std::string_view text, int lo, int hi);
 // A time bomb's moves: a whole number from 1 up (the level allows at most 9999 moves).

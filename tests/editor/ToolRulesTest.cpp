@@ -46,7 +46,7 @@ TEST(TypedNumberTest, WholeNumbersInRangeOnly) {
         {"99999999999", std::nullopt, std::nullopt}, {"10000", 10000, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ParseWhole(c.text), c.whole) << '"' << c.text << '"';
+        EXPECT_EQ(WholeNumber(c.text), c.whole) << '"' << c.text << '"';
         EXPECT_EQ(ParseTimerCount(c.text), c.timer) << '"' << c.text << '"';
     }
     EXPECT_EQ(ParseInRange("9", 1, 9), 9);
