@@ -45,6 +45,11 @@ public:
 
     void InitLevel();
     void OnClickLevel();
+    // The editor's stage list wires the cell to open its stage in the board editor
+    // (editor/LevelCell_Editor.cpp).
+    engine::Weak<engine::GameObject> m_boarderBanner;  // may be unset
+    void InitStageEditor();
+    void OnClickStageEditor();
     // Hooks for the current level's highlight; the template's shine carries it.
     void SetParticleGlow() {}
     void UnSetParticleGlow() {}

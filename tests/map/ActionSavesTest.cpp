@@ -306,6 +306,12 @@ TEST_F(ActionSaves, EveryActionIsKeptWholeOrNotAtAll) {
              ASSERT_FALSE(board.m_isDraging);
          },
          [](World&) { board::PuzzleManager::Instance()->SelectItem(board::ItemType::Shuffle); }},
+        {"map gift's coins",
+         [](World& w) { w.PastTitle(); },
+         [](World& w) {
+             core::ObjectManager::Instance()->OnGetGift();
+             w.e.RunSeconds(3);  // the coins fly in; they were paid with the mark
+         }},
         {"coin pack bought",
          [](World& w) {
              w.PastTitle();
