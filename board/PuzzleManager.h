@@ -65,6 +65,8 @@ struct BoardScreen {
     std::function<void(int obsId, const std::string& sprite, int mapIndex, bool isLoad, int count)>
         setObstacleToggle;
     std::function<void(int obsId, int mapIndex)> removeObstacleToggle;
+    // A line to the level designer (why a tool did nothing).
+    std::function<void(const std::string& text)> showMessage;
     // The transform whose children are the mission slots; absent: no icon flies.
     engine::Weak<engine::GameObject> m_missionBoard;
     engine::Weak<engine::GameObject> m_missionItemParent;

@@ -100,6 +100,9 @@ void CanvasEditor::LinkBoard(PuzzleManager& board) {
     screen.setObstacleToggle = [self](int id, const std::string& sprite, int mapIndex, bool isLoad, int count) {
         if (self) self->SetObstacleToggle(id, sprite, mapIndex, isLoad, count);
     };
+    screen.showMessage = [self](const std::string& text) {
+        if (self) self->ShowMessage(text);
+    };
     screen.removeObstacleToggle = [self](int id, int mapIndex) {
         if (self) self->RemoveObstacleToggle(id, mapIndex);
     };

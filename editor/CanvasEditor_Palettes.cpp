@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "ui/Look.h"
+#include "ui/Terms.h"
 
 namespace editor {
 
@@ -237,7 +238,7 @@ void CanvasEditor::BuildToolControls() {
     engine::GameObject* tools = m_pages[2].Get();
     if (!tools) return;
     constexpr float kX = 420, kY = 96, kW = 284, kH = 64;
-    ui::look::ButtonParts all = ui::look::MakeButton(engine(), tools, "ButtonOverview", "All boards",
+    ui::look::ButtonParts all = ui::look::MakeButton(engine(), tools, "ButtonOverview", ui::Term("Ed_AllBoards"),
                                                      ui::look::ButtonStyle::Secondary, {0, 1},
                                                      {kX + kW / 2, -(kY + kH / 2)}, {kW, kH});
     const engine::Weak<CanvasEditor> self(this);

@@ -80,7 +80,10 @@ bool PuzzleManager::IsEditedTile(const Tile* tile) const {
 
 void PuzzleManager::Refuse(const std::string& why) {
     m_editorMessage = why;
-    engine::Log::Info("editor: ", why);
+    if (m_canvasEditor.Shown() && m_canvasEditor.showMessage)
+        m_canvasEditor.showMessage(why);
+    else
+        engine::Log::Info("editor: ", why);
 }
 
 // ------------------------------------------------------------------ touch routing
