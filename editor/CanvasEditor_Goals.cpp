@@ -271,8 +271,12 @@ void CanvasEditor::SetMissionSetting(int board) {
             engine::Image* image = toggle->m_obstacleImage.Get();
             rules.m_missionSprites[b].push_back(image && image->sprite ? image->sprite->name : std::string());
         } else {
+            // Only a new quantity resets what is still to make: a level opened and
+            // saved untouched keeps its own spawn counts.
             const auto p = static_cast<std::size_t>(it - ids.begin());
-            if (p < rules.m_missionQuantities[b].size()) rules.m_missionQuantities[b][p] = toggle->m_missionCount;
+            if (p >= rules.m_missionQuantities[b].size() || rules.m_missionQuantities[b][p] == toggle->m_missionCount)
+                continue;
+            rules.m_missionQuantities[b][p] = toggle->m_missionCount;
             if (p < rules.m_missionMakeCounts[b].size()) rules.m_missionMakeCounts[b][p] = toggle->m_missionCount;
         }
     }

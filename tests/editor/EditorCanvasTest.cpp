@@ -20,6 +20,8 @@
 #include "editor/EditorTemplates.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "engine/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -212,6 +214,21 @@ TEST_F(EditorCanvasTest, PreviewsTintWhereABoxMayGoAndWhereNot) {
     Steps(2);
     EXPECT_FALSE(b.BlockAt({3, 3})) << "refused: the box's cells must be empty";
     EXPECT_FALSE(b.m_editorMessage.empty());
+}
+
+// Shipped levels opened and saved untouched: every board keeps its goals, shown or not,
+// and the text is the file's.
+TEST_F(EditorCanvasTest, AShippedLevelSavedUnchangedIsItsFile) {
+    for (const char* name : {"0012", "0030", "0038", "0040"}) {
+        const auto file = e.resources().LoadText(std::string("Maps/") + name);
+        ASSERT_TRUE(file) << name;
+        Static::Instance()->s_saveMapData = file.value();
+        ASSERT_TRUE(Board().LoadData()) << name;
+        Steps(2);
+        Board().SaveData();
+        EXPECT_EQ(nlohmann::json::parse(Static::Instance()->s_saveMapData), nlohmann::json::parse(file.value()))
+            << name;
+    }
 }
 
 }  // namespace
