@@ -116,6 +116,7 @@ public:
     }
 
     engine::Engine& engine() { return *m_engine; }
+    void SetWindow(engine::Window* window) { m_window = window; }
 
     // Store, scenes and the screenshot; false (with the message printed) on failure.
     bool Prepare() {
@@ -150,7 +151,11 @@ public:
             m_engine->AddHook(engine::Engine::Phase::Render, [this] {
                 if (m_shotTaken || !ShotDue()) return;
                 m_shotTaken = true;
-                m_shotStatus = engine::Graphics::Of(*m_engine).CaptureFrame(m_opt.screenshot);
+                // In a window the picture is the window's own, at its size and scale.
+                if (m_window)
+                    m_window->CaptureNextFrame(m_opt.screenshot);
+                else
+                    m_shotStatus = engine::Graphics::Of(*m_engine).CaptureFrame(m_opt.screenshot);
                 m_engine->RequestQuit();
             });
         }
@@ -206,6 +211,7 @@ public:
         }
         if (m_script && m_script->exitCode() != 0) return m_script->exitCode();
         if (!m_opt.screenshot.empty()) {
+            if (m_window && m_shotTaken) m_shotStatus = m_window->captureStatus();
             if (!m_shotTaken) {
                 std::cerr << "quenlit: the run ended before the screenshot's frame\n";
                 return 1;
@@ -241,6 +247,7 @@ private:
     const Options& m_opt;
     std::filesystem::path m_dataDir;
     std::unique_ptr<engine::Engine> m_engine;
+    engine::Window* m_window = nullptr;
     bool m_shotTaken = false;
     engine::Status m_shotStatus;
     std::unique_ptr<editor::ScriptRunner> m_script;
@@ -285,11 +292,12 @@ int RunWindowed(const Options& opt) {
         std::cerr << "quenlit: " << window.error() << ". Use --headless to run without a window.\n";
         return 2;
     }
+    std::unique_ptr<engine::Window> owned = std::move(window).value();
+    engine::Window& w = *owned;
+    run.SetWindow(&w);
     if (!run.Prepare()) return 1;
     engine::Engine& e = run.engine();
 
-    std::unique_ptr<engine::Window> owned = std::move(window).value();
-    engine::Window& w = *owned;
     engine::Window::RunOptions ro;
     ro.maxFrames = opt.framesGiven || !opt.screenshot.empty() ? run.FrameLimit() : -1;
     // Taps go in as window events, so they take the path the mouse takes.

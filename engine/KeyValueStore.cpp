@@ -398,7 +398,7 @@ std::unique_ptr<KeyValueStore> OpenPlayerStore(const std::filesystem::path& path
     auto inMemory = [&](const std::string& why) {
         Log::Error("the player's store: ", why, "; this run plays on without keeping progress");
         auto store = KeyValueStore::InMemory();
-        store->SetNotice("Progress cannot be saved (" + why + "). You can play, but this session's progress will not be kept.");
+        store->SetNotice({StoreNotice::Kind::NotKept, why});
         return store;
     };
     // Not damage: the file is kept for the version that wrote it.
@@ -414,9 +414,7 @@ std::unique_ptr<KeyValueStore> OpenPlayerStore(const std::filesystem::path& path
     if (!fresh) return inMemory(fresh.error());
     Log::Error("the player's store was damaged; it is kept as ", aside.value().string(), " and a new one is started");
     std::unique_ptr<KeyValueStore> store = std::move(fresh).value();
-    store->SetNotice("Your progress could not be read. The damaged file was kept as " +
-                     aside.value().filename().string() + " in " + path.parent_path().string() +
-                     ", and a new game was started.");
+    store->SetNotice({StoreNotice::Kind::KeptAside, aside.value().string()});
     return store;
 }
 

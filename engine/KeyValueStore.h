@@ -33,6 +33,15 @@
 
 namespace engine {
 
+// What the player must be told once about the store: a damaged file kept aside (the
+// detail is the kept file's path), or progress that cannot be kept (the detail says why).
+struct StoreNotice {
+    enum class Kind { None, KeptAside, NotKept };
+    Kind kind = Kind::None;
+    std::string detail;
+    explicit operator bool() const { return kind != Kind::None; }
+};
+
 class KeyValueStore {
 public:
     // Opens or creates the file (and its parent folders) and loads every entry.
@@ -84,11 +93,10 @@ public:
     // Empty for an in-memory store.
     const std::filesystem::path& Path() const { return m_path; }
 
-    // What the player must be told once about this store (a damaged file kept aside,
-    // progress that cannot be kept); empty when there is nothing to say.
-    void SetNotice(std::string notice) { m_notice = std::move(notice); }
-    const std::string& Notice() const { return m_notice; }
-    std::string TakeNotice() { return std::exchange(m_notice, {}); }
+    // What the player must be told once about this store; none when all is well.
+    void SetNotice(StoreNotice notice) { m_notice = std::move(notice); }
+    const StoreNotice& Notice() const { return m_notice; }
+    StoreNotice TakeNotice() { return std::exchange(m_notice, {}); }
 
 private:
     friend class SaveGroup;
@@ -109,7 +117,7 @@ private:
     bool m_groupSaveWanted = false;  // a Save() inside the open groups
     int m_commits = 0;
     int m_commitLimit = -1;
-    std::string m_notice;
+    StoreNotice m_notice;
 };
 
 // The player's store at start: the file when it opens; when it is damaged (not a

@@ -2,7 +2,7 @@
 // The title's word about the player's store: shown once, over the title, when the
 // store was damaged and kept aside or cannot keep this run's progress (the store's
 // notice says which). The title's Play waits until it is read.
-#include <string>
+#include "engine/KeyValueStore.h"
 
 namespace engine {
 class GameObject;
@@ -11,6 +11,6 @@ class GameObject;
 namespace ui {
 
 // Null when there is nothing to say; otherwise the notice's object, under `over`.
-engine::GameObject* ShowStoreNotice(engine::GameObject* over, const std::string& text);
+engine::GameObject* ShowStoreNotice(engine::GameObject* over, const engine::StoreNotice& notice);
 
 }  // namespace ui

@@ -361,14 +361,16 @@ TEST_F(KeyValueStoreTest, OpeningThePlayersStoreNeverStopsTheGame) {
             EXPECT_EQ(store->Path(), f);
             ASSERT_TRUE(fs::exists(aside));
             EXPECT_EQ(text(aside), bytes) << "kept byte for byte";
-            EXPECT_NE(store->Notice().find(aside.filename().string()), std::string::npos) << store->Notice();
+            EXPECT_EQ(store->Notice().kind, StoreNotice::Kind::KeptAside);
+            EXPECT_EQ(store->Notice().detail, aside.string());
             store->SetInt("fresh", 1);
             EXPECT_TRUE(store->Save().ok());
         } else {
             EXPECT_TRUE(store->Path().empty()) << "in memory";
             EXPECT_FALSE(fs::exists(aside));
             EXPECT_EQ(text(f), bytes) << "left for the version that wrote it";
-            EXPECT_NE(store->Notice().find("will not be kept"), std::string::npos) << store->Notice();
+            EXPECT_EQ(store->Notice().kind, StoreNotice::Kind::NotKept);
+            EXPECT_NE(store->Notice().detail.find("newer"), std::string::npos) << store->Notice().detail;
         }
     }
 
@@ -378,7 +380,8 @@ TEST_F(KeyValueStoreTest, OpeningThePlayersStoreNeverStopsTheGame) {
     auto store = OpenPlayerStore(dir.path() / "plain" / "data" / "store.sqlite3", when);
     ASSERT_TRUE(store);
     EXPECT_TRUE(store->Path().empty());
-    EXPECT_NE(store->Notice().find("will not be kept"), std::string::npos) << store->Notice();
+    EXPECT_EQ(store->Notice().kind, StoreNotice::Kind::NotKept);
+    EXPECT_NE(store->Notice().detail.find("Not a directory"), std::string::npos) << store->Notice().detail;
     store->SetInt("coins", 5);
     EXPECT_TRUE(store->Save().ok()) << "plays on";
 }
