@@ -203,7 +203,17 @@ engine::Result<PuzzleManager*> BuildBoard(engine::Engine& e, const BoardSettings
         map->m_blockParent = Child(*go, "Blocks");
         map->m_particleParent = Child(*go, "Particles");
         map->m_missionParent = Child(*go, "Missions");
-        GameObject* selector = Child(*go, "Selector");
+        // The editor's overview shows each board under a veil that a touch chooses it by.
+        // Nearer the camera than the tiles, so a touch on a board takes the veil.
+        GameObject* selector = Child(*go, "Selector", {0, 0, -1});
+        selector->SetTag("MapSelector");
+        selector->AddComponent<MapSelector>()->m_mapIndex = i;
+        const engine::Vec2 boardSize{s.viewSize * static_cast<float>(s.columns + 1),
+                                     s.viewSize * static_cast<float>(s.rows + 1)};
+        selector->AddComponent<engine::BoxCollider2D>()->size = boardSize;
+        GameObject* veil = Child(*selector, "Look");
+        Renderer(*veil, "ui_white", Block::kEffectOrder + 10)->color = {1.0f, 0.86f, 0.35f, 0.22f};
+        veil->transform().SetLocalScale({boardSize.x / 0.04f, boardSize.y / 0.04f, 1});
         selector->SetActive(false);
         map->m_mapSelector = selector;
         maps.push_back(map);

@@ -40,6 +40,9 @@ struct DisplayLinks {
     // Stars of the star bar for a score; absent: counted from the level's thresholds.
     std::function<int(int score)> getStarCount;
     std::function<void(Vec3 pos, float size)> mapZoomImmediate;
+    // The timed zoom; false when the display drops it (another zoom is under way), in
+    // which case `done` never runs.
+    std::function<bool(Vec3 pos, float size, std::function<void()> done)> mapZoom;
     std::function<void(Vec3 pos, float seconds)> moveCameraNextMap;
     std::function<void(int score)> setScore;
     std::function<void()> initMissionParent;

@@ -10,6 +10,12 @@ class GameObject;
 
 namespace board {
 
+// On a map's selector object (tag "MapSelector"): the board a touch on it chooses.
+class MapSelector : public engine::Component {
+public:
+    int m_mapIndex = 0;
+};
+
 class MapObject : public engine::Component {
 public:
     engine::Weak<engine::GameObject> m_tileParent;

@@ -9,6 +9,7 @@
 #include "core/FxManager.h"
 #include "core/Static.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
@@ -55,10 +56,26 @@ void PuzzleManager::SetTouchHandlers(bool isEnable) {
     });
 }
 
-// The editor's painting brings these two handlers their work; the touch start and
-// drag are the tap's (clearing/), the release the boosters' (specials/).
-void PuzzleManager::OnDragStart(const engine::Gesture&) {}
-void PuzzleManager::OnDragEnd(const engine::Gesture&) {}
+// The drag start and end serve the editor's painting only: a drag that began on a piece
+// or a board selector never paints. The touch start and drag are the tap's
+// (clearing/), the release the boosters' (specials/).
+namespace {
+bool PaintsTiles(const engine::Gesture& g) {
+    engine::GameObject* began = g.picked.Get();
+    engine::GameObject* under = g.current.Get();
+    return began && !began->CompareTag("MapSelector") && !began->CompareTag("Block") && under &&
+           under->CompareTag("Tile");
+}
+}  // namespace
+
+void PuzzleManager::OnDragStart(const engine::Gesture& g) {
+    if (PaintsTiles(g)) TileTouchDrag(g);
+}
+
+void PuzzleManager::OnDragEnd(const engine::Gesture& g) {
+    m_isDraged = false;
+    if (PaintsTiles(g)) TileTouchDragEnd(g);
+}
 
 void PuzzleManager::DoKillAll() {
     engine::Weak<PuzzleManager> self = this;

@@ -38,6 +38,10 @@ class GameObject;
 class Resources;
 }  // namespace engine
 
+namespace editor {
+struct Preview;
+}
+
 namespace board {
 
 class Block;
@@ -57,12 +61,24 @@ struct BoardScreen {
     std::function<void(int score)> setStarBar;
     std::function<void(int obsId, int count)> setMissionCount;
     std::function<void(int obsId, int count, int mapIndex, bool setMission)> setObstacleCount;
+    // The editor's goal toggles: a new candidate's toggle, and a candidate gone.
+    std::function<void(int obsId, const std::string& sprite, int mapIndex, bool isLoad, int count)>
+        setObstacleToggle;
+    std::function<void(int obsId, int mapIndex)> removeObstacleToggle;
+    // A line to the level designer (why a tool did nothing).
+    std::function<void(const std::string& text)> showMessage;
     // The transform whose children are the mission slots; absent: no icon flies.
     engine::Weak<engine::GameObject> m_missionBoard;
     engine::Weak<engine::GameObject> m_missionItemParent;
 
     bool Present() const { return life.Alive(); }
     bool Shown() const { return Present() && isActive && isActive(); }
+};
+
+// Where the camera stands to show every built board at once.
+struct OverviewFrame {
+    Vec3 position{};
+    float size = 0;
 };
 
 // One goal candidate of the editor's lists: an obstacle layer, with the life of the
@@ -254,11 +270,23 @@ public:
     // ---- multi-cell builders
     void SetBaseTileWithDelete(int findBaseIndex, Tile* tile, int mapIndex);
     void SetBigBlockWithDelete(int bigBlockIndex, Vec2 pos, int mapIndex);
+    // Removes the multi-cell boxes of those group numbers on the current map, whole.
+    void RemoveBigBlockGroups(std::vector<int> groups, int mapIndex);
 
-    // ---- goal candidates (the game-mode part of the editor's bookkeeping)
-    void SetObstacleTileToggle(Vec2 pos, int mapIndex);
+    // ---- goal candidates: per map, the obstacle ids that may become goals and the
+    // layers counted for them; while the editor is shown its goal toggles follow.
+    // Registers the tile's first present layer, or `placed` (one of the tile's layers)
+    // when given: a layer put under another one must count, not the one above it. A
+    // layer already counted is not counted again.
+    void SetObstacleTileToggle(Vec2 pos, int mapIndex, const Obstacle* placed = nullptr);
     void SetObstacleBlockToggle(Vec2 pos, int mapIndex);
+    // Unregisters one removed layer (its m_isInit already cleared) on the current map.
     void RemoveObstacle(const Obstacle* obstacle, int obstacleId);
+    // Unregisters one removed goal piece of that template id on the current map.
+    void RemoveGoalObstacle(int obstacleId);
+    // How much of goal `obstacleId` map `mapIndex` holds: the counted layers' share, or
+    // for a paint obstacle the playable tiles of the current map still unpainted.
+    int GoalObstacleCount(int mapIndex, int obstacleId) const;
     void SetCanvasEditor(bool isReset);
     // Puts the board into editor mode with a new level's rules and an empty board
     // (editor/PuzzleManager_Editor.cpp); nothing unless the editor canvas is shown.
@@ -419,8 +447,36 @@ public:
     void SaveData();
     void SetBlock(int sColorIndex, BlockType sBlockType, Vec2 pos, int mapIndex);
     void SetBlockObs(int sColorIndex, BlockType sBlockType, Vec2 pos, int findIndex, int mapIndex);
+    // The kind step of the piece builders: an escape piece shows its template's look,
+    // another special its own.
+    void GiveBlockKind(Block& piece, BlockType kind, int colour);
     void ChangeCornerBelt(Tile* tile1);
     // ==== end of level file =============================================================
+
+    // ==== the editor's touch and placement tools (editor/PuzzleManager_Tools.cpp) =======
+    // Routed from the touch handlers while the editor canvas is shown.
+    void TileTouchStart(const engine::Gesture& g);
+    void TileTouchDrag(const engine::Gesture& g);
+    void TileTouchDragEnd(const engine::Gesture& g);
+    void TileTouchUp(const engine::Gesture& g);
+    // Every tile of the current map back to its own colour (the preview tints go).
+    void SetTileOriginColor();
+    // Previews: the footprint tinted green where the template may go, red where not.
+    void SetBaseTile(int findBaseIndex, Tile* tile);
+    void SetBigBlock(int bigBlockIndex, Vec2 pos);
+    // The brush on one tile of the current map (isTouchUp is not read).
+    void SetBlockObstacle(int findIndex, Tile* tile, bool isTouchUp);
+    // A touch released on a board selector: that board becomes the one edited, once the
+    // display takes the zoom to it.
+    void SelectMapBoard(engine::GameObject* selector);
+    // The overview of every built board; no board is edited until one is chosen.
+    void ResetMapZoom();
+    void ShowMapSelectors(bool shown);
+    // The editor's board count: boards below n stay as they are, new ones come empty,
+    // board 0 becomes current.
+    void ChangeMapCount(int n);
+    // Why the last editor tool did nothing (empty when it acted).
+    std::string m_editorMessage;
 
     // ==== special pieces, missions and the obstacle step (specials/) ====================
     // Every special routine returns the time, in seconds from its call, at which its
@@ -506,7 +562,24 @@ private:
     void Unhighlight(const std::vector<engine::Weak<Block>>& pieces);
     void StopIdleHints();
     void DestroyMapObjects(int mapIndex);
-    void RegisterGoal(int mapIndex, int id, engine::LifeRef holder, const Obstacle* layer);
+    // Adds the id to the map's candidates once and the layer to its instances once;
+    // `counted`: the editor's toggle shows the count the map holds.
+    // The editor tools' parts (editor/PuzzleManager_Tools.cpp).
+    int BaseMatch() const;
+    int PieceMatch() const;
+    bool IsBigBlockMatch(int pieceMatch) const;
+    bool IsEditedTile(const Tile* tile) const;
+    void Refuse(const std::string& why);
+    void ApplyTileType(Tile* tile);
+    editor::Preview BasePreview(int findBaseIndex, Vec2 anchor) const;
+    editor::Preview BigBlockPreview(int bigBlockIndex, Vec2 anchor) const;
+    void CommitBaseTile(int findBaseIndex, Tile* tile, int mapIndex);
+    void CommitBigBlock(int bigBlockIndex, Vec2 pos, int mapIndex);
+    void RemovePieceAt(Vec2 pos);
+    void RenumberPortals(int mapIndex);
+    OverviewFrame OverviewFraming() const;
+    void RegisterGoal(int mapIndex, int id, engine::LifeRef holder, const Obstacle* layer,
+                      const std::string& sprite, bool counted);
     bool IsUsable(Vec2 pos) const;
     // The steps of one per-cell hit (specials/).
     void ItemBreakDone(const engine::Weak<Block>& hit, Vec2 pos, bool checkStar, int comboCount,

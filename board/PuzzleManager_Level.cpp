@@ -66,17 +66,7 @@ Block* PlacePiece(PuzzleManager& board, Vec2 pos, int colour) {
     return piece;
 }
 
-// The kind step of the plain-piece builder: an escape piece shows its template's look.
-void GiveKind(PuzzleManager& board, Block& piece, BlockType kind, int colour) {
-    if (kind == BlockType::Escape) {
-        piece.m_blockType = BlockType::Escape;
-        if (const auto* e = FirstWithId(board.m_blockObstacles, colour); e && !e->m_sprites.empty())
-            piece.ChangeGoalBlock(e->m_sprites.back(), e->m_isEscapeAnyWhere);
-    } else if (kind != BlockType::None) {
-        piece.m_blockType = kind;
-        piece.ChangeItemImage(false, nullptr);
-    }
-}
+void GiveKind(PuzzleManager& board, Block& piece, BlockType kind, int colour) { board.GiveBlockKind(piece, kind, colour); }
 
 std::string MissionIcon(PuzzleManager& board, int id) {
     const auto& links = board.m_levelLinks;
@@ -290,6 +280,17 @@ void PuzzleManager::SetBlockObs(int sColorIndex, BlockType sBlockType, Vec2 pos,
     SetObstacleBlockToggle(pos, mapIndex);
 }
 
+void PuzzleManager::GiveBlockKind(Block& piece, BlockType kind, int colour) {
+    if (kind == BlockType::Escape) {
+        piece.m_blockType = BlockType::Escape;
+        if (const auto* e = FirstWithId(m_blockObstacles, colour); e && !e->m_sprites.empty())
+            piece.ChangeGoalBlock(e->m_sprites.back(), e->m_isEscapeAnyWhere);
+    } else if (kind != BlockType::None) {
+        piece.m_blockType = kind;
+        piece.ChangeItemImage(false, nullptr);
+    }
+}
+
 // ------------------------------------------------------------------ belt corners
 
 void PuzzleManager::ChangeCornerBelt(Tile* tile1) {
@@ -322,6 +323,9 @@ void PuzzleManager::SaveData() {
     const std::vector<int> built = st.s_selectedMapIds;
     for (int id : built) SetMapData(id);
     st.s_saveMapData = WriteLevel(CaptureLevel(*this, MissionRules()));
+    // The board in use stays the one shown: the editor's tools go on acting on it.
+    const int shown = st.s_selectedMapIndex;
+    if (shown >= 0 && std::find(built.begin(), built.end(), shown) != built.end()) SetMapData(shown);
 }
 
 }  // namespace board

@@ -100,7 +100,11 @@ void PuzzleManager::OnTouchStart(const engine::Gesture& touch) {
     m_checkedBlocks.clear();
     engine::GameObject* began = touch.picked.Get();
     if (!began || began->CompareTag("MapSelector")) return;
-    if (!began->CompareTag("Block")) return;  // tiles belong to the editor's tools
+    if (began->CompareTag("Tile")) {
+        TileTouchStart(touch);  // the editor's tools; nothing outside the editor
+        return;
+    }
+    if (!began->CompareTag("Block")) return;
     Block* under = PieceOf(touch.current);
     if (!under || m_isDraging || m_isUsingItem || m_selectedItem != ItemType::None) return;
     m_getCurBlock = under;
@@ -109,7 +113,11 @@ void PuzzleManager::OnTouchStart(const engine::Gesture& touch) {
 
 void PuzzleManager::OnDrag(const engine::Gesture& touch) {
     engine::GameObject* began = touch.picked.Get();
-    if (!began || !began->CompareTag("Block")) return;
+    if (!began || began->CompareTag("MapSelector")) return;
+    if (!began->CompareTag("Block")) {
+        if (engine::GameObject* under = touch.current.Get(); under && under->CompareTag("Tile")) TileTouchDrag(touch);
+        return;
+    }
     if (!PieceOf(touch.current) || m_isDraging || m_isUsingItem || m_selectedItem != ItemType::None) return;
     BlockTouchDown(touch);
 }

@@ -77,6 +77,8 @@ void CanvasEditor::RefreshForLevel(bool isReset) {
     SetBlockRatioPanel(rules.m_blockTypeCount);
     for (const auto& map : board->m_mapObjects)
         if (map && map->m_mapSelector) map->m_mapSelector->SetActive(false);
+    // A level just read: every board's goals count from its own missions, shown or not.
+    if (!isReset) TakeGoalCountsFromMissions();
     LoadObstacleToggles(0);
     FrameBoard(0);
 }
@@ -94,6 +96,15 @@ void CanvasEditor::LinkBoard(PuzzleManager& board) {
     };
     screen.setObstacleCount = [self](int id, int count, int mapIndex, bool setMission) {
         if (self) self->SetObstacleCount(id, count, mapIndex, setMission);
+    };
+    screen.setObstacleToggle = [self](int id, const std::string& sprite, int mapIndex, bool isLoad, int count) {
+        if (self) self->SetObstacleToggle(id, sprite, mapIndex, isLoad, count);
+    };
+    screen.showMessage = [self](const std::string& text) {
+        if (self) self->ShowMessage(text);
+    };
+    screen.removeObstacleToggle = [self](int id, int mapIndex) {
+        if (self) self->RemoveObstacleToggle(id, mapIndex);
     };
     screen.refreshEditor = [self](bool isReset) {
         if (self) self->RefreshForLevel(isReset);
@@ -116,6 +127,11 @@ void CanvasEditor::LinkBoard(PuzzleManager& board) {
     };
     display.setScore = [self](int score) {
         if (self) self->SetStarBar(score);
+    };
+    display.mapZoom = [self](engine::Vec3 pos, float size, std::function<void()> done) {
+        if (!self) return false;
+        self->MapZoom(EditorCameraPosition(pos, size), size, std::move(done));
+        return true;
     };
     display.loadObstacleToggles = [self](int mapIndex) {
         if (self) self->LoadObstacleToggles(mapIndex);

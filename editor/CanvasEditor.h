@@ -18,6 +18,10 @@
 #include <vector>
 
 #include "board/Obstacle.h"
+#include "core/StaticTypes.h"
+#include "editor/GoalCandidates.h"
+#include "editor/PaletteButtons.h"
+#include "editor/ToolRules.h"
 #include "engine/Object.h"
 #include "specials/BlockObstacle.h"
 #include "ui/GameUi.h"
@@ -158,6 +162,18 @@ public:
     // Back to the level as test play found it.
     void StopTestPlay();
 
+    // ---- the tools' parts
+    // One board's goal candidates as a list of their own, and back.
+    GoalCandidates Candidates(int board) const;
+    void StoreCandidates(int board, GoalCandidates c);
+    // After a level is read: every board's goal counts from its own missions.
+    void TakeGoalCountsFromMissions();
+    // The overview of every board (the overview control).
+    void ResetMapZoom();
+    engine::Weak<engine::Button> m_buttonOverview;
+    // The timer popup's holder (the editor scene has no popup registry).
+    engine::Weak<engine::GameObject> m_popupInputTimer;
+
     // ---- screens (CanvasEditor.cpp)
     void BackToLevel();
 
@@ -175,6 +191,14 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
+private:
+    void GoalTurnedOn(ObstacleToggle& toggle, int board);
+    void GoalTurnedOff(ObstacleToggle* toggle, int id, int board);
+    OtherGroups Groups(std::initializer_list<Palette> palettes) const;
+    OtherGroups ClearedGroups(Palette chosen, bool drawsOver) const;
+    void AskTimerCount(int id, int hp);
+    void SetTileTool(bool on, core::TileType type, bool gravity);
+    void BuildToolControls();
 };
 
 }  // namespace editor

@@ -105,7 +105,10 @@ void PuzzleManager::OnTouchUp(const engine::Gesture& touch) {
             if (Tile* t = weak.Get()) t->SetOriginColor();
     engine::GameObject* picked = touch.picked.Get();
     if (!picked) return;
-    if (picked->CompareTag("MapSelector")) return;  // the editor's map choice
+    if (picked->CompareTag("MapSelector")) {
+        SelectMapBoard(picked);  // the editor's board choice
+        return;
+    }
     if (picked->CompareTag("Block")) {
         Block* piece = picked->GetComponent<Block>();
         if (!piece) {
@@ -123,7 +126,7 @@ void PuzzleManager::OnTouchUp(const engine::Gesture& touch) {
         ApplyItem(*piece);
         return;
     }
-    // Touches on tiles belong to the editor's painting.
+    if (engine::GameObject* under = touch.current.Get(); under && under->CompareTag("Tile")) TileTouchUp(touch);
 }
 
 bool PuzzleManager::ApplyItem(Block& piece) {

@@ -26,14 +26,22 @@ const char* ToString(SwipeDirection d) {
         case SwipeDirection::Down: return "Down";
         case SwipeDirection::Left: return "Left";
         case SwipeDirection::Right: return "Right";
+        case SwipeDirection::UpLeft: return "UpLeft";
+        case SwipeDirection::UpRight: return "UpRight";
+        case SwipeDirection::DownLeft: return "DownLeft";
+        case SwipeDirection::DownRight: return "DownRight";
     }
     return "?";
 }
 
 SwipeDirection SwipeOf(Vec2 d) {
     if (d.x == 0 && d.y == 0) return SwipeDirection::None;
-    if (std::fabs(d.x) >= std::fabs(d.y)) return d.x > 0 ? SwipeDirection::Right : SwipeDirection::Left;
-    return d.y > 0 ? SwipeDirection::Down : SwipeDirection::Up;
+    constexpr float kTan22_5 = 0.41421356f;
+    const float ax = std::fabs(d.x), ay = std::fabs(d.y);
+    if (ay < ax * kTan22_5) return d.x > 0 ? SwipeDirection::Right : SwipeDirection::Left;
+    if (ax < ay * kTan22_5) return d.y > 0 ? SwipeDirection::Down : SwipeDirection::Up;
+    if (d.y > 0) return d.x > 0 ? SwipeDirection::DownRight : SwipeDirection::DownLeft;
+    return d.x > 0 ? SwipeDirection::UpRight : SwipeDirection::UpLeft;
 }
 
 GestureLayer::ListenerId GestureLayer::AddListener(Listener fn) {

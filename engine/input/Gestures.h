@@ -23,11 +23,13 @@ class Component;
 class GameObject;
 
 enum class GestureType { TouchStart, DragStart, Drag, DragEnd, TouchUp };
-enum class SwipeDirection { None, Up, Down, Left, Right };
+enum class SwipeDirection { None, Up, Down, Left, Right, UpLeft, UpRight, DownLeft, DownRight };
 
 const char* ToString(GestureType type);
 const char* ToString(SwipeDirection direction);
-// The larger axis of a screen-space move decides; up is toward the top of the screen.
+// The direction of a screen-space move in eight sectors of 45 degrees: straight when
+// the smaller axis is under tan(22.5 degrees) of the larger, else diagonal; up is toward
+// the top of the screen.
 SwipeDirection SwipeOf(Vec2 screenDelta);
 
 struct Gesture {

@@ -219,12 +219,21 @@ TEST_F(InputGestureTest, ListenersOfADestroyedOwnerAreDropped) {
     EXPECT_EQ(input.gestures().ListenerCount(), 1u) << "only the fixture's listener is left";
 }
 
-TEST(InputSwipeTest, TheLargerAxisDecides) {
-    EXPECT_EQ(SwipeOf({10, 3}), SwipeDirection::Right);
-    EXPECT_EQ(SwipeOf({-10, 9}), SwipeDirection::Left);
-    EXPECT_EQ(SwipeOf({3, -10}), SwipeDirection::Up) << "screen y runs down";
-    EXPECT_EQ(SwipeOf({3, 10}), SwipeDirection::Down);
-    EXPECT_EQ(SwipeOf({0, 0}), SwipeDirection::None);
+TEST(InputSwipeTest, EightSectorsOf45Degrees) {
+    struct Case {
+        Vec2 move;
+        SwipeDirection swipe;
+    };
+    // Screen y runs down; the sector edges lie at 22.5 degrees either side of an axis.
+    const Case cases[] = {
+        {{10, 3}, SwipeDirection::Right},     {{-10, 4}, SwipeDirection::Left},
+        {{3, -10}, SwipeDirection::Up},       {{3, 10}, SwipeDirection::Down},
+        {{-10, 9}, SwipeDirection::DownLeft}, {{10, 5}, SwipeDirection::DownRight},
+        {{-6, -10}, SwipeDirection::UpLeft},  {{10, -10}, SwipeDirection::UpRight},
+        {{0, 0}, SwipeDirection::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SwipeOf(c.move), c.swipe) << c.move.x << "," << c.move.y << " gave " << ToString(SwipeOf(c.move));
 }
 
 }  // namespace

@@ -239,8 +239,9 @@ TEST_F(LevelBoardTest, TheWriterGivesTheLevelBack) {
     ASSERT_TRUE(Load(text));
     board->SaveData();
     EXPECT_EQ(state().s_saveMapData, text);
-    // The last built map stays current.
-    EXPECT_TRUE(board->m_tiles.Is(board->m_mapTiles[1]));
+    // The board in use stays the one shown, whichever map the writer visited last.
+    EXPECT_TRUE(board->m_tiles.Is(board->m_mapTiles[static_cast<std::size_t>(state().s_selectedMapIndex)]));
+    EXPECT_EQ(state().s_selectedMapIndex, 0);
 
     // In game mode the writer puts what the game plays with.
     SetEditorStandIn(*board, false);
