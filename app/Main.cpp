@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@
 #include "core/Game.h"
 #include "core/HVCipher.h"
 #include "core/Splash.h"
+#include "editor/EditorScene.h"
+#include "editor/EditorScript.h"
 #include "engine/AdNetworkStandIn.h"
 #include "engine/Audio.h"
 #include "engine/DataDir.h"
@@ -54,6 +57,7 @@ struct Options {
     std::string link;         // the launch link
     ui::PreviewOptions preview;
     std::string level;  // the level the "Level" scene plays
+    std::string editorScript;  // steps that drive the editor
 };
 
 // "X,Y" or "X,Y@FRAME" in logical screen pixels.
@@ -75,6 +79,7 @@ std::optional<Tap> ParseTap(const std::string& text) {
 
 void RegisterScenes(engine::Engine& e, const Options& opt) {
     core::RegisterGame(e);
+    editor::RegisterEditorScene(e);
     RegisterDemoScene(e);
     RegisterShowcaseScenes(e);
     ui::RegisterPreviewScene(e, opt.preview);
@@ -126,6 +131,15 @@ public:
             // The engine has said which, and listed the scenes there are.
             return false;
         }
+        if (!m_opt.editorScript.empty()) {
+            auto script = editor::ScriptRunner::Load(*m_engine, m_opt.editorScript, std::cout);
+            if (!script) {
+                std::cerr << "quenlit: " << script.error() << "\n";
+                return false;
+            }
+            m_script = std::move(script).value();
+            m_script->Install();
+        }
         if (!m_opt.screenshot.empty()) {
             // Taken in the drawing phase of its frame, so it shows that frame as drawn.
             m_engine->AddHook(engine::Engine::Phase::Render, [this] {
@@ -161,8 +175,10 @@ public:
         return true;
     }
 
-    // The frames to run: as asked, or until the screenshot's time.
+    // The frames to run: as asked, or until the screenshot's time; a script runs to
+    // its end unless frames are given.
     int FrameLimit() const {
+        if (m_script && !m_opt.framesGiven) return std::numeric_limits<int>::max();
         if (!m_opt.screenshot.empty() && m_opt.at)
             return static_cast<int>(std::ceil(*m_opt.at / m_engine->options().fixedDeltaTime)) + 2;
         if (!m_opt.screenshot.empty()) return std::max(1, m_opt.frames);
@@ -179,6 +195,11 @@ public:
 
     // Saves the store and prints the summary; the exit code.
     int Finish() {
+        if (m_script && !m_script->finished()) {
+            std::cerr << "quenlit: the run ended before the editor script did\n";
+            return 1;
+        }
+        if (m_script && m_script->exitCode() != 0) return m_script->exitCode();
         if (!m_opt.screenshot.empty()) {
             if (!m_shotTaken) {
                 std::cerr << "quenlit: the run ended before the screenshot's frame\n";
@@ -216,6 +237,7 @@ private:
     std::unique_ptr<engine::Engine> m_engine;
     bool m_shotTaken = false;
     engine::Status m_shotStatus;
+    std::unique_ptr<editor::ScriptRunner> m_script;
 };
 
 int RunHeadless(const Options& opt) {
@@ -309,6 +331,9 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--store-script", opt.storeScript, "JSON answers of the local store")->check(CLI::ExistingFile);
     app.add_option("--link", opt.link, "The link the game is opened with (a query ?showPopup=shop or ?doEvent=playLevel)");
+    app.add_option("--editor-script", opt.editorScript,
+                   "Drive the editor (--scene SceneEditor) from a file of steps, one a line")
+        ->check(CLI::ExistingFile);
     app.add_option("--tap", taps, "Tap the logical screen point X,Y (720 by 1280) before frame N: X,Y[@N]");
     std::string popupNames;
     for (const std::string& n : ui::PreviewPopups()) popupNames += (popupNames.empty() ? "" : ", ") + n;

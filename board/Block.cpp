@@ -118,6 +118,7 @@ void Block::ResetData(bool resetObstacle) {
     m_score = 10;
     if (resetObstacle) {
         m_obstacle.m_isInit = false;
+        m_isColourDrawn = false;
         DestroyLayerObjects();
     }
     Show(m_pattern.Get(), false);
@@ -408,6 +409,7 @@ void Block::SetChagneBlocks(const std::vector<Block*>& blocks) {
 
 void Block::SetColor(int index) {
     m_blockIndex = index;
+    m_isColourDrawn = false;
     SpriteRenderer* body = m_renderer.Get();
     if (!body) return;
     ShowSprite(body, FormatName("block_{0}", index));

@@ -91,6 +91,9 @@ public:
     float m_addDelay = 0;
     specials::BlockObstacle m_obstacle;
     int m_obstacleHp = 0;
+    // The level gave this layered piece no colour of its own, so it was drawn when the
+    // level was read. Any colour or layer the game gives it later clears this.
+    bool m_isColourDrawn = false;
     engine::Weak<engine::GameObject> m_obstacleObjc;
     engine::Weak<engine::GameObject> m_bigBoxObjc;
     engine::Weak<engine::GameObject> m_crownBoxObjc;

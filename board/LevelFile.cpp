@@ -103,7 +103,16 @@ std::string Describe(const std::vector<LevelProblem>& problems) {
         if (!out.empty()) out += '\n';
         out += problems[i].Message();
     }
-    if (problems.size() > shown) out += "\n... and " + std::to_string(problems.size() - shown) + " more";
+    if (problems.size() > shown) {
+        // The line for the rest names their rules too, so every line of a refusal says
+        // which rules it is about.
+        std::vector<std::string> rules;
+        for (std::size_t i = shown; i < problems.size(); ++i)
+            if (std::find(rules.begin(), rules.end(), problems[i].rule) == rules.end()) rules.push_back(problems[i].rule);
+        std::string tag;
+        for (const std::string& r : rules) tag += (tag.empty() ? "" : ", ") + r;
+        out += "\n... and " + std::to_string(problems.size() - shown) + " more [" + tag + "]";
+    }
     return out;
 }
 

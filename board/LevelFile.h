@@ -158,7 +158,7 @@ struct LevelProblem {
 };
 
 // Every problem's message, one line each, the first kMaxDescribedProblems of them and
-// then "... and N more".
+// then "... and N more [rules of those N]".
 inline constexpr std::size_t kMaxDescribedProblems = 20;
 std::string Describe(const std::vector<LevelProblem>& problems);
 

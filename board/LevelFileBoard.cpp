@@ -1,5 +1,6 @@
 #include "board/LevelFileBoard.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "board/Block.h"
@@ -33,16 +34,34 @@ LevelCheckContext LevelContextOf(const PuzzleManager& board, LevelPurpose purpos
 
 namespace {
 
-LevelCell CaptureCell(const Tile* tile, const Block* piece) {
+bool InCatalogue(const std::vector<specials::BlockObstacle>& catalogue, int id, int hp) {
+    return std::any_of(catalogue.begin(), catalogue.end(),
+                       [id, hp](const specials::BlockObstacle& e) { return e.m_obstacleId == id && e.m_obstacleHp == hp; });
+}
+
+// The hit points a piece layer is written with: what the piece has left, so a worn
+// crate comes back worn. The colour-keyed ids keep their entry's hit points, which
+// name the colour rather than the hits left; and a count the catalogue has no entry
+// for (an open box, a struck big block) keeps the entry's too, since the text must
+// name an entry to be read back at all.
+int WrittenLayerHp(const Block& piece, const std::vector<specials::BlockObstacle>& catalogue) {
+    const specials::BlockObstacle& layer = piece.m_obstacle;
+    if (specials::TakesColourOffHp(layer.m_obstacleId)) return layer.m_obstacleHp;
+    if (!InCatalogue(catalogue, layer.m_obstacleId, piece.m_obstacleHp)) return layer.m_obstacleHp;
+    return piece.m_obstacleHp;
+}
+
+LevelCell CaptureCell(const Tile* tile, const Block* piece, const std::vector<specials::BlockObstacle>& catalogue) {
     LevelCell c;
     if (piece) {
         c[CellField::PieceCode] = WritePieceCode(piece->m_blockType, piece->m_blockIndex, piece->m_starIndex);
         const specials::BlockObstacle& layer = piece->m_obstacle;
         if (layer.m_isInit) {
+            // A colour the level left to chance is written as chance again: an editor
+            // that saves a level unchanged gives back the file it opened.
+            if (piece->m_isColourDrawn && piece->m_blockType == BlockType::None) c[CellField::PieceCode] = kCodeNoPiece;
             c[CellField::PieceObstacleId] = layer.m_obstacleId;
-            // The layer's own hit points: with the id they name the catalogue entry again.
-            // (The piece's count of hits left starts lower for the colour-keyed ids.)
-            c[CellField::PieceObstacleHp] = layer.m_obstacleHp;
+            c[CellField::PieceObstacleHp] = WrittenLayerHp(*piece, catalogue);
             if (layer.m_isTimer) c[CellField::TimeCount] = layer.m_timeCount;
         }
     }
@@ -105,7 +124,7 @@ LevelData CaptureLevel(const PuzzleManager& board, const MissionSetting& rules) 
             for (int h = 0; h < board.m_boardSizeH; ++h) {
                 const Tile* tile = CellOf(board.m_mapTiles, m, h, v);
                 if (!tile) engine::Log::Error("SaveData: map ", i, " has no tile at (", h, ", ", v, ")");
-                row.push_back(CaptureCell(tile, CellOf(board.m_mapBlocks, m, h, v)));
+                row.push_back(CaptureCell(tile, CellOf(board.m_mapBlocks, m, h, v), board.m_blockObstacles));
             }
             map.rows.push_back(std::move(row));
         }
@@ -179,11 +198,6 @@ std::string List(const std::vector<int>& v) {
     return out + "]";
 }
 
-bool KindNone(int code) {
-    return code >= kCodeNoPiece && code <= kCodeLastColour && code != kCodeLineH && code != kCodeLineV &&
-           code != kCodeBomb && code != kCodeFly;
-}
-
 }  // namespace
 
 std::vector<LevelProblem> CompareRoundTrip(const LevelData& read, const LevelData& written, std::string_view level) {
@@ -240,13 +254,10 @@ std::vector<LevelProblem> CompareRoundTrip(const LevelData& read, const LevelDat
                 if (ca.size != cb.size)
                     problem(map, x, y, "the cell is written with " + std::to_string(cb.size) + " numbers; the file has " +
                                            std::to_string(ca.size));
-                const bool randomColour =
-                    ca[CellField::PieceObstacleId] >= 1 && ca[CellField::PieceCode] <= 0 && ca[CellField::PieceCode] >= -1;
                 for (int k = 0; k < kCellSize; ++k) {
                     const int va = ca.numbers[static_cast<std::size_t>(k)];
                     const int vb = cb.numbers[static_cast<std::size_t>(k)];
                     if (va == vb) continue;
-                    if (k == static_cast<int>(CellField::PieceCode) && randomColour && KindNone(vb)) continue;
                     problem(map, x, y, std::string(FieldName(k)) + " is written as " + std::to_string(vb) +
                                            "; the file has " + std::to_string(va));
                 }

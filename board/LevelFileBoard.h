@@ -40,8 +40,7 @@ void SetEditorStandIn(PuzzleManager& board, bool shown);
 engine::Result<std::string> RoundTrip(PuzzleManager& board, std::string_view text);
 
 // Where a written level differs from the one read, one problem per difference (rule
-// "round-trip"). A cell whose piece carries an obstacle and whose code is 0 or -1 is
-// made with a random colour, so its piece code is compared by kind only.
+// "round-trip").
 std::vector<LevelProblem> CompareRoundTrip(const LevelData& read, const LevelData& written, std::string_view level);
 
 // "<level>: maps 2, colours 5, moves 23, thresholds 1425/4750/8550, missions map 0

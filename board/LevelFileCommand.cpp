@@ -57,23 +57,6 @@ engine::EngineOptions Headless(const fs::path& assetsDir) {
     return options;
 }
 
-// `written` with the piece codes of `read` wherever the reader drew a random colour,
-// so the two texts can be compared whole.
-LevelData WithColoursOf(const LevelData& read, LevelData written) {
-    if (!read.maps || !written.maps) return written;
-    for (std::size_t m = 0; m < read.maps->size() && m < written.maps->size(); ++m) {
-        const auto& from = (*read.maps)[m].rows;
-        auto& to = (*written.maps)[m].rows;
-        for (std::size_t v = 0; v < from.size() && v < to.size(); ++v)
-            for (std::size_t h = 0; h < from[v].size() && h < to[v].size(); ++h) {
-                const LevelCell& c = from[v][h];
-                if (c[CellField::PieceObstacleId] >= 1 && c[CellField::PieceCode] <= 0)
-                    to[v][h][CellField::PieceCode] = c[CellField::PieceCode];
-            }
-    }
-    return written;
-}
-
 LevelProblem Whole(std::string level, const char* rule, std::string detail) {
     return {std::move(level), -1, -1, -1, rule, std::move(detail)};
 }
@@ -201,7 +184,7 @@ std::vector<LevelProblem> CheckShippedLevels(const fs::path& assetsDir) {
         LevelData back = DecodeLevel(writtenJson.value(), name).level;
         found = CompareRoundTrip(read, back, name);
         problems.insert(problems.end(), found.begin(), found.end());
-        if (found.empty() && WriteLevel(WithColoursOf(read, std::move(back))) != text.value())
+        if (found.empty() && WriteLevel(back) != text.value())
             problems.push_back(Whole(name, "round-trip",
                                      "the file holds the level's data but not as the writer prints it "
                                      "(compact, keys in writer order, 14 numbers a cell)"));

@@ -10,6 +10,7 @@
 
 #include "board/BoardHash.h"
 #include "board/Block.h"
+#include "board/CarefulBot.h"
 #include "board/LevelFile.h"
 #include "board/LevelFileBoard.h"
 #include "board/LevelFileCommand.h"
@@ -55,6 +56,59 @@ LevelText ReadLevel(engine::Engine& e, const std::string& level) {
     const std::string stem = std::filesystem::path(level).stem().string();
     if (AllDigits(stem)) t.number = std::stoi(stem);
     return t;
+}
+
+// The board as the careful bot reads it: what a player sees of the current map.
+BotPicture SeeBoard(const PuzzleManager& board, const MissionSetting& rules) {
+    BotPicture p(board.m_boardSizeH, board.m_boardSizeV);
+    const core::Static* st = core::Static::Instance();
+    const std::size_t map = st && st->s_selectedMapIndex > 0 ? static_cast<std::size_t>(st->s_selectedMapIndex) : 0;
+    if (map < rules.m_missionIds.size() && map < rules.m_missionQuantities.size())
+        for (std::size_t g = 0; g < rules.m_missionIds[map].size() && g < rules.m_missionQuantities[map].size(); ++g)
+            if (rules.m_missionQuantities[map][g] > 0) p.goals[rules.m_missionIds[map][g]] = rules.m_missionQuantities[map][g];
+    p.lineGoal = board.m_levelLinks.m_obsLineId;
+    p.bombGoal = board.m_levelLinks.m_obsBombId;
+    p.scoreGoal = board.m_levelLinks.m_obsScoreId;
+    for (const TileObstacle& e : board.m_tileObstacles)
+        if (e.m_isReverse) p.paintGoal = e.m_obstacleId;
+    for (int y = 0; y < p.rows; ++y)
+        for (int x = 0; x < p.columns; ++x) {
+            const Vec2 cell{static_cast<float>(x), static_cast<float>(y)};
+            BotCell& c = p.At(x, y);
+            const Tile* tile = board.TileAt(cell);
+            if (!tile || !tile->m_isActive) continue;
+            if (tile->m_obstacle.m_isInit) c.floorId = tile->m_obstacle.m_obstacleId;
+            if (tile->m_baseObstacle.m_isInit) c.baseId = tile->m_baseObstacle.m_obstacleId;
+            c.painted = tile->IsReverse();
+            const Block* b = board.BlockAt(cell);
+            if (!b) continue;
+            c.piece = true;
+            c.kind = b->m_blockType;
+            c.colour = b->m_blockType == BlockType::Star ? b->m_starIndex : b->m_blockIndex;
+            if (b->m_blockType == BlockType::Escape) c.travellerGoal = b->m_blockIndex;
+            const specials::BlockObstacle& layer = b->m_obstacle;
+            if (!layer.m_isInit) continue;
+            c.layerId = layer.m_obstacleId;
+            c.layerBreakable = layer.m_isBreakable;
+            c.layerBySide = layer.m_shouldBreakSide;
+            c.layerByMatch = layer.m_isOverImage && layer.m_shouldBreakMatch;
+            c.layerColour = layer.m_blockIndex;
+            if (layer.m_isCollectBlock) c.travellerGoal = layer.m_obstacleId;
+            if (layer.m_isBubble) {
+                c.bubble = true;
+                const Vec2 step = layer.m_movingPos;
+                Vec2 at = cell;
+                for (int k = 0; k <= p.rows + p.columns && board.IsInside(at); ++k, at = at + step) {
+                    const Tile* t = board.TileAt(at);
+                    if (t && t->m_midObstacle.m_isInit && t->m_midObstacle.m_isBubbleEnd) {
+                        c.bubbleSteps = k;
+                        break;
+                    }
+                    if (step.x == 0 && step.y == 0) break;
+                }
+            }
+        }
+    return p;
 }
 
 // A shown game screen with nothing on it: the level flow takes the paths a player's
@@ -110,8 +164,11 @@ public:
                 m_board->ShuffleCheck();
                 const auto& moves = m_board->m_matchedBlocks;
                 if (moves.empty()) return Fault("input is open on a board with no move");
-                const auto& move = moves[static_cast<std::size_t>(m_bot.Range(0, static_cast<int>(moves.size())))];
-                cell = move.front();
+                const std::size_t pick =
+                    m_request.bot == PlaytestBot::Careful
+                        ? ChooseCarefulMove(SeeBoard(*m_board, PuzzleManager::MissionRules()), moves, m_bot)
+                        : static_cast<std::size_t>(m_bot.Range(0, static_cast<int>(moves.size())));
+                cell = moves[pick].front();
             }
             if (!TapCell(cell)) {
                 ++m_result.refusedTaps;
@@ -181,6 +238,11 @@ private:
                            : m_board->m_failedShownCount > 0 ? PlayOutcome::Failed
                                                               : PlayOutcome::Unfinished;
         m_result.moves = m_result.outcome == PlayOutcome::Won ? m_board->m_resultMoveCount : rules.m_moveCount;
+        m_result.movesLeft = m_result.outcome == PlayOutcome::Won ? m_board->m_resultRemainMoveCount : 0;
+        m_result.unmetGoals.clear();
+        for (std::size_t m = 0; m < rules.m_missionIds.size() && m < rules.m_missionQuantities.size(); ++m)
+            for (std::size_t g = 0; g < rules.m_missionIds[m].size() && g < rules.m_missionQuantities[m].size(); ++g)
+                if (rules.m_missionQuantities[m][g] > 0) m_result.unmetGoals.push_back(rules.m_missionIds[m][g]);
         m_result.score = m_board->m_getScore;
         m_result.stars = m_board->StarCountFor(m_board->m_getScore);
         m_result.hash = BoardHash(*m_board);
@@ -233,10 +295,50 @@ std::string FormatPlaytestResult(const PlaytestResult& r) {
     char line[512];
     std::snprintf(line, sizeof line,
                   "level=%d seed=%llu result=%s moves=%d score=%d stars=%d turns=%d game_seconds=%.2f "
-                  "longest_turn=%.2f hash=%016llx",
+                  "longest_turn=%.2f hash=%016llx moves_left=%d unmet=",
                   r.level, static_cast<unsigned long long>(r.seed), result, r.moves, r.score, r.stars, r.turns,
-                  r.gameSeconds, r.longestTurn, static_cast<unsigned long long>(r.hash));
-    return line;
+                  r.gameSeconds, r.longestTurn, static_cast<unsigned long long>(r.hash), r.movesLeft);
+    std::string text = line;
+    if (r.unmetGoals.empty()) text += "-";
+    for (std::size_t i = 0; i < r.unmetGoals.size(); ++i) text += (i ? "," : "") + std::to_string(r.unmetGoals[i]);
+    return text;
+}
+
+std::optional<PlaytestResult> ParsePlaytestResult(const std::string& line) {
+    PlaytestResult r;
+    unsigned long long seed = 0, hash = 0;
+    char result[16] = {};
+    int used = 0;
+    if (std::sscanf(line.c_str(),
+                    "level=%d seed=%llu result=%15s moves=%d score=%d stars=%d turns=%d game_seconds=%lf "
+                    "longest_turn=%lf hash=%llx moves_left=%d unmet=%n",
+                    &r.level, &seed, result, &r.moves, &r.score, &r.stars, &r.turns, &r.gameSeconds, &r.longestTurn,
+                    &hash, &r.movesLeft, &used) != 11 ||
+        used == 0)
+        return std::nullopt;
+    r.seed = seed;
+    r.hash = hash;
+    const std::string outcome = result;
+    if (outcome == "won") r.outcome = PlayOutcome::Won;
+    else if (outcome == "failed") r.outcome = PlayOutcome::Failed;
+    else if (outcome == "playing") r.outcome = PlayOutcome::Unfinished;
+    else return std::nullopt;
+    const std::string unmet = line.substr(static_cast<std::size_t>(used));
+    if (unmet == "-") return r;
+    std::stringstream in(unmet);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        if (!AllDigits(item)) return std::nullopt;
+        r.unmetGoals.push_back(std::stoi(item));
+    }
+    if (r.unmetGoals.empty()) return std::nullopt;
+    return r;
+}
+
+std::optional<PlaytestBot> ParsePlaytestBot(const std::string& name) {
+    if (name == "random") return PlaytestBot::Random;
+    if (name == "careful") return PlaytestBot::Careful;
+    return std::nullopt;
 }
 
 std::optional<std::vector<Vec2>> ParseTapList(const std::string& text) {

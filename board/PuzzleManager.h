@@ -257,6 +257,9 @@ public:
     void SetObstacleBlockToggle(Vec2 pos, int mapIndex);
     void RemoveObstacle(const Obstacle* obstacle, int obstacleId);
     void SetCanvasEditor(bool isReset);
+    // Puts the board into editor mode with a new level's rules and an empty board
+    // (editor/PuzzleManager_Editor.cpp); nothing unless the editor canvas is shown.
+    void SetEditor();
 
     // ---- touch handlers: start and drag highlight a group (clearing/), the release
     // is offered to the boosters first (specials/), the drag start and end belong to

@@ -285,6 +285,7 @@ void PuzzleManager::SetBlockObs(int sColorIndex, BlockType sBlockType, Vec2 pos,
     if (sBlockType != BlockType::None && entry.m_isOverImage) GiveKind(*this, *piece, sBlockType, colour);
     piece->m_obstacle.m_timeCount = entry.m_timeCount;
     piece->SetObstacle(&entry, m_blockObsObjc, true, nullptr, false, mapIndex);
+    piece->m_isColourDrawn = sColorIndex <= 0;
     DisableCollider(piece);
     SetObstacleBlockToggle(pos, mapIndex);
 }

@@ -207,6 +207,11 @@ public:
     void ForwardToGame(bool useBooster);
     // Whether the screen-change cover is up (the back key waits meanwhile).
     bool IsSwitching() const;
+    // The editor scene's screen moves, each behind the cover (editor/ObjectManager_Editor.cpp):
+    // map screen to stage list, stage list to board editor, and back to the list.
+    void ForwardToStageEditor();
+    void ForwardToEditor();
+    void BackToStageEditor();
 
     // Rebuilds Static.s_mapDatas from the resource "StageInfo".
     void GetStageInfo();

@@ -81,6 +81,7 @@ void Block::SetObstacle(const BlockObstacle* obstacle, const std::string& blockO
     if (!obstacle) return;
     BlockObstacle& L = m_obstacle;
     L.m_isInit = true;
+    m_isColourDrawn = false;
     L.Copy(*obstacle);
     m_obstacleHp = L.m_isCrownBox ? 1 : L.m_obstacleHp;
     if (L.m_isFixed) m_isFixed = true;
@@ -199,6 +200,7 @@ void Block::CopyBlock(const Block& block, const std::string& blockObjc) {
     L.m_isOpenBreakable = block.m_obstacle.m_isOpenBreakable;
     m_obstacleHp = block.m_obstacleHp;
     if (!L.m_isInit) return;
+    m_isColourDrawn = block.m_isColourDrawn;
     L.m_timeCount = block.m_obstacle.m_timeCount;
     if (L.m_isFixed) m_isFixed = true;
 

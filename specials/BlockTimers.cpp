@@ -99,6 +99,7 @@ void Block::ChangeBlock(int index) {
     m_isChanged = false;
     if (engine::Animator* animator = m_animator.Get()) animator->SetEnabled(false);
     m_blockIndex = index;
+    m_isColourDrawn = false;
     const engine::SpriteRef body = FindSprite(engine(), FormatName("block_{0}", index));
     const engine::SpriteRef topLook = FindSprite(engine(), FormatName("block_{0}_top", index));
     Weak<Block> self = this;

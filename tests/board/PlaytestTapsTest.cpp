@@ -153,6 +153,40 @@ TEST_F(PlaytestTapsTest, SevenInARowLeaveABombWhereTheTapWasAndARefusedTapIsSaid
     EXPECT_LT(m_printed.find("refused=8,8\n"), m_printed.find("rest=1\n"));
 }
 
+// What the writer prints of a played board reads back to the same text: a crate worn
+// by a hit is written with the hit points it has left, and an ice piece whose colour
+// the level left to chance is written as chance, not as the colour drawn.
+TEST_F(PlaytestTapsTest, APlayedBoardIsWrittenAsItIsAndReadsBackToTheSameText) {
+    std::string source = Source(Pieces([](int c, int r) -> std::string {
+        if (c == 4 && (r == 3 || r == 4)) return "1";
+        if (c == 5 && r == 3) return "c";
+        if (c == 0 && r == 0) return "i";
+        return "";
+    }));
+    source = "symbol c piece 401 2\nsymbol i piece 400 1\n" + source;
+    std::string result;
+    const auto boards = Play(source, "4,3", &result);
+    ASSERT_EQ(boards.size(), 2u);
+    const engine::Json rows = Cells(boards[1]);
+    const engine::Json& crate = rows[3][5];
+    EXPECT_EQ(crate[1], 401);
+    EXPECT_EQ(crate[2], 1) << "one of its two hit points is gone";
+    const engine::Json& ice = rows[0][0];
+    EXPECT_EQ(ice[0], -1);
+    EXPECT_EQ(ice[1], 400);
+
+    const std::size_t at = m_printed.find("rest=1\n");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + 7;
+    const std::string printed = m_printed.substr(from, m_printed.find('\n', from) - from);
+    engine::Engine e;
+    auto built = BuildLevelBoard(e);
+    ASSERT_TRUE(built) << built.error();
+    auto again = RoundTrip(*built.value(), printed);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(again.value(), printed);
+}
+
 TEST(PlaytestTapListTest, ReadsCellsAndRefusesAnythingElse) {
     const auto cells = ParseTapList("3,4;0,0");
     ASSERT_TRUE(cells);

@@ -264,18 +264,67 @@ TEST_F(LevelBoardTest, TheWriterGivesTheLevelBack) {
     EXPECT_EQ(PieceAt(0, 3, 3)->m_blockIndex, -1);
 }
 
-TEST_F(LevelBoardTest, RoundTripComparesRandomColoursByKind) {
+// A worn layer is written with the hit points its piece has left, wherever the
+// catalogue has an entry for that count; the colour-keyed ids name their colour with
+// the entry's hit points and keep them.
+TEST_F(LevelBoardTest, AWornLayerIsWrittenWithTheHitPointsItHasLeft) {
+    struct Case {
+        const char* name;
+        int id, hp, colour, left, written;
+    };
+    const Case cases[] = {
+        {"crate of three hit once", 401, 3, 1, 2, 2},
+        {"crate of three hit twice", 401, 3, 1, 1, 1},
+        {"ice of two unhurt", 400, 2, 1, 2, 2},
+        {"orange colour crate hit once", 431, 3, 1, 1, 3},
+        {"orange colour padlock", 429, 2, 1, 1, 2},
+        // A hit box stands open with one hit point, a count no entry has: the text
+        // names the box as it is in the catalogue, to be read back at all.
+        {"opened box", 404, 2, 1, 1, 2},
+    };
+    ShowEditor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load(FixtureJson()));
+        int k = -1;
+        for (std::size_t i = 0; i < board->m_blockObstacles.size(); ++i)
+            if (board->m_blockObstacles[i].m_obstacleId == c.id && board->m_blockObstacles[i].m_obstacleHp == c.hp)
+                k = static_cast<int>(i);
+        ASSERT_GE(k, 0);
+        board->SetBlockObs(c.colour, BlockType::None, {3, 3}, k, 0);
+        Block* piece = PieceAt(0, 3, 3);
+        ASSERT_TRUE(piece);
+        piece->m_obstacleHp = c.left;
+        board->SaveData();
+        const std::string saved = state().s_saveMapData;
+        Json written = engine::ParseJson(saved).value();
+        const Json cell = CellOf(written, 0, 3, 3);
+        EXPECT_EQ(cell[1], c.id);
+        EXPECT_EQ(cell[2], c.written);
+        ASSERT_TRUE(Load(saved));
+        board->SaveData();
+        EXPECT_EQ(state().s_saveMapData, saved);
+    }
+}
+
+TEST_F(LevelBoardTest, RoundTripWritesADrawnColourAsDrawnAndNamesEveryDifference) {
     Json level = FixtureJson();
-    CellOf(level, 0, 0, 5) = Json::array({0, 400, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    CellOf(level, 0, 0, 5) = Json::array({-1, 400, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    CellOf(level, 0, 0, 4) = Json::array({0, 400, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0});
     auto written = RoundTrip(*board, level.dump());
     ASSERT_TRUE(written) << written.error();
     const LevelData read = DecodeLevel(level, "fixture").level;
     const LevelData back = DecodeLevel(engine::ParseJson(written.value()).value(), "fixture").level;
-    EXPECT_TRUE(CompareRoundTrip(read, back, "fixture").empty()) << Describe(CompareRoundTrip(read, back, "fixture"));
+    // Code 0 draws a colour as -1 does; the writer has one way of saying so.
+    const auto drawn = CompareRoundTrip(read, back, "fixture");
+    ASSERT_EQ(drawn.size(), 1u) << Describe(drawn);
+    EXPECT_EQ(drawn[0].Message(), "fixture, map 0, cell (0, 4): piece code is written as -1; the file has 0 [round-trip]");
     // Any other change is a difference, named by map, cell and number.
+    CellOf(level, 0, 0, 4)[0] = -1;
+    ASSERT_TRUE(CompareRoundTrip(DecodeLevel(level, "fixture").level, back, "fixture").empty());
     LevelData changed = back;
     (*changed.maps)[0].rows[4][4][CellField::PieceCode] = 3;
-    const auto differences = CompareRoundTrip(read, changed, "fixture");
+    const auto differences = CompareRoundTrip(DecodeLevel(level, "fixture").level, changed, "fixture");
     ASSERT_EQ(differences.size(), 1u);
     EXPECT_EQ(differences[0].Message(), "fixture, map 0, cell (4, 4): piece code is written as 3; the file has 2 [round-trip]");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,38 @@ TEST_F(LevelRefusalTest, EachRefusalNamesLevelMapCellAndRuleAndChangesNothing) {
         EXPECT_FALSE(engine.store().HasUnsavedChanges());
         EXPECT_EQ(engine.store().GetInt(core::Static::kBestLevel), 7);
     }
+}
+
+// A refusal is read line by line (logs, the editor's notice): each line names a rule,
+// the line that stands for the problems past the first twenty too.
+TEST_F(LevelRefusalTest, EveryLineOfARefusalNamesItsRule) {
+    auto expectTagged = [](const std::string& error) {
+        std::istringstream lines(error);
+        std::string line;
+        int n = 0;
+        while (std::getline(lines, line)) {
+            ++n;
+            const std::size_t open = line.rfind(" [");
+            EXPECT_TRUE(open != std::string::npos && line.back() == ']' && line.size() > open + 3) << line;
+        }
+        EXPECT_GT(n, 0);
+    };
+    for (const Refusal& r : Refusals()) {
+        SCOPED_TRACE(r.name);
+        const engine::Status read = Load(TextOf(r));
+        ASSERT_FALSE(read);
+        expectTagged(read.error());
+    }
+
+    // Thirty bad tile types and one bad gravity past them: the rest's line names both rules.
+    Json level = FixtureJson();
+    for (int k = 0; k < 30; ++k) SetCell(level, 1, k % 9, 1 + k / 9, {{3, 3}});
+    SetCell(level, 1, 8, 8, {{4, 7}});
+    const engine::Status read = Load(level);
+    ASSERT_FALSE(read);
+    expectTagged(read.error());
+    const std::string& error = read.error();
+    EXPECT_EQ(error.substr(error.rfind('\n') + 1), "... and 11 more [tile-type, gravity]") << error;
 }
 
 TEST_F(LevelRefusalTest, MessagesSayWhereAndWhy) {

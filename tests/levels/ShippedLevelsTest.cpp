@@ -50,6 +50,26 @@ TEST_F(ShippedLevelsTest, PassTheValidator) {
     EXPECT_EQ(core::Define::ReleaseMapCount, 40);
 }
 
+// The editor saves through the game's writer: a level opened and saved unchanged must
+// be its file again, byte for byte, drawn colours and all.
+TEST_F(ShippedLevelsTest, TheEditorSavesEachUnchangedAsItsFile) {
+    engine::EngineOptions options;
+    options.headless = true;
+    options.assetsDir = kAssets;
+    engine::Engine engine(options);
+    auto built = BuildLevelBoard(engine);
+    ASSERT_TRUE(built) << built.error();
+    for (int n = 1; n <= core::Define::ReleaseMapCount; ++n) {
+        const std::string stem = LevelFileStem(n);
+        SCOPED_TRACE(stem);
+        const std::string file = levels_test::ReadText(kAssets / "Maps" / (stem + ".json"));
+        auto written = RoundTrip(*built.value(), file);
+        ASSERT_TRUE(written) << written.error();
+        EXPECT_EQ(written.value(), file);
+        engine.Step();
+    }
+}
+
 TEST_F(ShippedLevelsTest, AreBuiltFromTheirSources) {
     auto catalogues = LoadObstacleCatalogues(engine::Resources(kAssets));
     ASSERT_TRUE(catalogues) << catalogues.error();

@@ -1,0 +1,27 @@
+#pragma once
+// The editor's screens laid out in the game's one look: the board editor's canvas
+// (top bar, message line, tabs and the pages below the board), the stage list's
+// screen and the editor's map screen. Each builder fills in the component's fields.
+namespace engine {
+class Engine;
+class GameObject;
+class InputField;
+}  // namespace engine
+
+namespace editor {
+
+class CanvasEditor;
+
+// Sizes in canvas pixels of the 720 by 1280 screen: the top bar, then the board, then
+// the tabs and the pages.
+inline constexpr float kTopBarHeight = 90;
+inline constexpr float kPagesTop = 800;
+inline constexpr float kTabHeight = 64;
+
+void BuildCanvasEditor(engine::Engine& e, engine::GameObject& canvas, CanvasEditor& editor);
+
+// A one-line text box with a hint, in the panel's inset colour.
+engine::InputField* MakeInputField(engine::Engine& e, engine::GameObject* parent, const char* name,
+                                   const char* hint, float x, float y, float width, float height);
+
+}  // namespace editor
