@@ -119,12 +119,8 @@ public:
             std::cerr << "quenlit: " << key.error() << "\n";
             return false;
         }
-        auto store = engine::KeyValueStore::Open(engine::StoreFilePath(m_dataDir));
-        if (!store) {
-            std::cerr << "quenlit: cannot open the player's store: " << store.error() << "\n";
-            return false;
-        }
-        m_engine->SetStore(std::move(store).value());
+        // A damaged or unwritable store never stops the game; the title tells the player.
+        m_engine->SetStore(engine::OpenPlayerStore(engine::StoreFilePath(m_dataDir), std::chrono::system_clock::now()));
         if (!InstallScripts()) return false;
         RegisterScenes(*m_engine, m_opt);
         if (!m_engine->LoadScene(m_opt.scene)) {

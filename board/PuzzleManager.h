@@ -454,6 +454,9 @@ public:
     // One mission event; pos (-1, -1, z) for an event without a cell. sprite: an icon
     // name, empty for the mission's own.
     void CheckMissionCount(float delay, int obsId, Vec3 pos, int decrease, const std::string& sprite);
+    // The goal event of a colour-changing cover leaving the board with its piece; nothing
+    // for a piece without one.
+    void CheckCoverMission(float delay, const Block& piece, Vec3 pos);
     void MoveMissionItem(int obsId, Vec2 pos, engine::GameObject* board, engine::GameObject* itemParent, int count,
                          float delay, const std::string& sprite);
     static std::vector<Vec3> MoveMissionItemPath(Vec2 pos, Vec2 checker);

@@ -8,6 +8,7 @@
 #include "board/LevelFlowRules.h"
 #include "board/MissionSetting.h"
 #include "board/PuzzleManager.h"
+#include "core/GameDataStoredValues.h"
 #include "core/GameData.h"
 #include "core/Static.h"
 #include "engine/Engine.h"
@@ -143,6 +144,9 @@ void PuzzleManager::ShowPopupComplete() {
     SetBlockCollider(false);
     m_isLastPang = false;
     m_isLevelWon = true;
+    // Missions, stars toward the gift box, the level's result, the best level and the
+    // coins are one win: a replay must not count the stars again, nor lose the coins.
+    const auto action = core::PlayerAction();
 
     if (!testPlay && m_canvasGame.Shown() && Has(m_flow.root.life, m_flow.root.sendResult))
         m_flow.root.sendResult(level, m_getScore, m_resultMoveCount, m_resultRemainMoveCount, "SUCCESS");

@@ -146,6 +146,7 @@ void PuzzleManager::MakeSpecial(Block& special, float& /*wait: the caller takes 
         g->m_isItemBreak = false;
         g->m_isMoving = true;
         CheckMissionCount(0, g->m_blockIndex, At(gpos), 1, std::string());
+        CheckCoverMission(0, *g, At(gpos));
         SetOrders(*P, Block::kEffectOrder + 2, Block::kEffectOrder + 1);
         SetOrders(*g, Block::kEffectOrder + 2, Block::kEffectOrder + 1);
         Weak<Block> flying = g;
@@ -164,6 +165,7 @@ void PuzzleManager::MakeSpecial(Block& special, float& /*wait: the caller takes 
             });
     }
     CheckMissionCount(0, P->m_blockIndex, At(p), 1, std::string());
+    CheckCoverMission(0, *P, At(p));
     P->m_makeItems.clear();
     if (P->m_willReverseTile) paint(p);
 

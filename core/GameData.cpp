@@ -261,6 +261,9 @@ void GameData::ResetDailyMission() {
     const SceneRootLink& scene = Static::Instance()->SceneRoot();
     if (!scene.Present() || !scene.dailyMissions) return;  // the slots are the root's table rows
     const std::size_t rows = scene.dailyMissions().size();
+    // A new day for every slot at once: a half-reset day would leave a reward taken on
+    // one day open again, or yesterday's progress counting toward today.
+    const auto reset = PlayerAction();
     for (std::size_t i = 0; i < rows; ++i) {
         const int index = static_cast<int>(i);
         Report(WriteScrambledInt(Store(), DailyMissionKey(index), 0));

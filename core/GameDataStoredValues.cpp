@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/HVCipher.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace core {
@@ -149,6 +150,8 @@ std::int32_t ReadPlainDecimal32(engine::KeyValueStore& store, std::string_view k
 void WritePlainDecimal(engine::KeyValueStore& store, std::string_view key, std::int64_t value) {
     store.SetString(key, std::to_string(value));
 }
+
+engine::SaveGroup PlayerAction() { return engine::SaveGroup(engine::Engine::Current()->store()); }
 
 void SaveStoreOrLog(engine::KeyValueStore& store, std::string_view what) {
     if (auto saved = store.Save(); !saved) {

@@ -53,6 +53,12 @@ std::int64_t ReadPlainDecimal(engine::KeyValueStore& store, std::string_view key
 std::int32_t ReadPlainDecimal32(engine::KeyValueStore& store, std::string_view key);
 void WritePlainDecimal(engine::KeyValueStore& store, std::string_view key, std::int64_t value);
 
+// The saves of one player action (the day of a check-in and its coins, a gift and its
+// taken mark) as one commit of the player's store, at the end of the returned scope:
+// a process killed at any moment leaves the action done or not done, never half.
+//     const auto action = core::PlayerAction();
+engine::SaveGroup PlayerAction();
+
 // Saves the store; a failure is logged with `what` (the change that is not yet on disk;
 // the store keeps it pending and the next save retries it).
 void SaveStoreOrLog(engine::KeyValueStore& store, std::string_view what);

@@ -8,6 +8,7 @@
 
 #include "core/Define.h"
 #include "core/HVMisc.h"
+#include "engine/DataFiles.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -26,11 +27,9 @@ engine::Result<ServerSettings> ServerSettings::Load(const std::filesystem::path&
     const std::filesystem::path path = dataDir / kFile;
     std::error_code ec;
     if (dataDir.empty() || !std::filesystem::exists(path, ec)) return s;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) return R::Fail(std::string(kFile) + ": cannot be read");
-    auto json = engine::ParseJson(text.str());
+    auto text = engine::ReadDataFile(path);
+    if (!text) return R::Fail(text.error());
+    auto json = engine::ParseJson(text.value());
     if (!json) return R::Fail(std::string(kFile) + ": " + json.error());
     if (!json.value().is_object()) return R::Fail(std::string(kFile) + ": not a JSON object");
     for (const auto& [key, value] : json.value().items()) {

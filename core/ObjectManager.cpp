@@ -45,6 +45,9 @@ void ObjectManager::Awake() {
         };
         st.SetSceneRoot(std::move(link));
     }
+    // What start-up stores (the current level, a first start, copies of unreadable
+    // values) is one save.
+    auto startUp = PlayerAction();
     st.LoadGiftBoxOpenCount();
     GetStageInfo();
     st.LoadUserData();
@@ -55,6 +58,7 @@ void ObjectManager::Awake() {
 
     GameData& data = *GameData::Instance();
     if (st.s_bestLevel == 1 && data.FirstStartTime() == "0") data.SetFirstStartTime(std::to_string(Static::NowTime()));
+    if (engine::Status saved = startUp.End(); !saved) engine::Log::Error("start-up: ", saved.error());
 
     engine::Weak<ObjectManager> me(this);
     m_pauseListener = engine::AppState::Of(engine()).AddPauseListener([me](bool paused) {

@@ -1,7 +1,6 @@
 #include "engine/AdScript.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/DataFiles.h"
 
 namespace engine {
 
@@ -135,11 +134,9 @@ Result<AdScript> AdScript::FromJson(const Json& json) {
 }
 
 Result<AdScript> AdScript::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<AdScript>::Fail("advertisement script " + path.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = ParseJson(text.str());
+    auto text = ReadDataFile(path);
+    if (!text) return Result<AdScript>::Fail("advertisement script " + text.error());
+    auto json = ParseJson(text.value());
     if (!json) return Result<AdScript>::Fail("advertisement script " + path.string() + ": " + json.error());
     auto script = FromJson(json.value());
     if (!script) return Result<AdScript>::Fail(path.string() + ": " + script.error());

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/DataFiles.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/render/PixelCanvas.h"
@@ -163,11 +164,9 @@ Result<GamesScript> GamesScript::FromJson(const Json& json) {
 }
 
 Result<GamesScript> GamesScript::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<GamesScript>::Fail("games script " + path.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = ParseJson(text.str(), JsonLimits{1 << 20});
+    auto text = ReadDataFile(path);
+    if (!text) return Result<GamesScript>::Fail("games script " + text.error());
+    auto json = ParseJson(text.value());
     if (!json) return Result<GamesScript>::Fail("games script " + path.string() + ": " + json.error());
     auto script = FromJson(json.value());
     if (!script) return Result<GamesScript>::Fail(path.string() + ": " + script.error());
@@ -216,29 +215,62 @@ void GamesStandIn::LoadState() {
     const auto path = m_stateDir / kStateFile;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = ParseJson(text.str(), JsonLimits{1 << 20});
-    const bool shaped = json && json.value().is_object();
-    if (!shaped) {
+    auto text = ReadDataFile(path);
+    auto json = text ? ParseJson(text.value(), JsonLimits{kDataFileLimit}) : Result<Json>::Fail(text.error());
+    if (!json || !json.value().is_object()) {
         // Kept aside, never overwritten: it holds what the player earned.
-        const auto aside = m_stateDir / (std::string(kStateFile) + ".unreadable");
-        std::filesystem::rename(path, aside, ec);
-        Log::Error("games service: ", path.string(), " cannot be read; kept as ", aside.string());
+        auto aside = MoveAside(path, "unreadable", m_engine.utc().Now());
+        if (!aside) {
+            m_stateRefused = aside.error();
+            Log::Error("games service: ", path.string(), " cannot be read and ", aside.error(),
+                       "; nothing is recorded this run");
+            return;
+        }
+        Log::Error("games service: ", path.string(), " cannot be read (",
+                   json ? std::string("not a JSON object") : json.error(), "); kept as ", aside.value().string());
         return;
     }
     const Json& j = json.value();
-    if (j.contains("scores") && j["scores"].is_object())
-        for (const auto& [id, v] : j["scores"].items())
-            if (v.is_number_integer()) m_scores[id] = v.get<std::int64_t>();
-    if (j.contains("achievements") && j["achievements"].is_object())
-        for (const auto& [id, v] : j["achievements"].items())
-            if (v.is_number()) m_achievements[id] = v.get<double>();
+    std::vector<std::string> dropped;
+    auto table = [&](const char* name, auto&& take) {
+        if (!j.contains(name)) return;
+        if (!j[name].is_object()) {
+            dropped.push_back(name);
+            return;
+        }
+        for (const auto& [id, v] : j[name].items())
+            if (!take(id, v)) dropped.push_back(std::string(name) + "." + id);
+    };
+    table("scores", [this](const std::string& id, const Json& v) {
+        if (!v.is_number_integer()) return false;
+        m_scores[id] = v.get<std::int64_t>();
+        return true;
+    });
+    table("achievements", [this](const std::string& id, const Json& v) {
+        if (!v.is_number()) return false;
+        m_achievements[id] = v.get<double>();
+        return true;
+    });
+    for (const auto& [key, v] : j.items())
+        if (key != "scores" && key != "achievements") dropped.push_back(key);
+    if (dropped.empty()) return;
+    // The next save writes the file without them: the file as it was is kept first.
+    std::string names;
+    for (const std::string& d : dropped) names += (names.empty() ? "" : ", ") + d;
+    auto copy = CopyAside(path, "dropped", m_engine.utc().Now());
+    if (!copy) {
+        m_stateRefused = copy.error();
+        Log::Error("games service: ", path.string(), ": entries ", names, " are not of their kind and ",
+                   copy.error(), "; the file is not written this run");
+        return;
+    }
+    Log::Error("games service: ", path.string(), ": entries ", names,
+               " are not of their kind and are dropped; the file as it was is kept as ", copy.value().string());
 }
 
 Status GamesStandIn::SaveState() const {
     if (m_stateDir.empty()) return Status::Ok();
+    if (!m_stateRefused.empty()) return Status::Fail("games service: the state is not written: " + m_stateRefused);
     Json j;
     j["scores"] = Json::object();
     for (const auto& [id, v] : m_scores) j["scores"][id] = v;

@@ -2,8 +2,11 @@
 // The local stand-in of the games service. Its leaderboards hold a scripted field of
 // other players with the signed-in player's best reported score merged in at its rank;
 // what the player reports (best score per leaderboard, achievement progress) is kept
-// in "games_state.json" in the data folder, replaced whole on each change. Pictures
-// are drawn here and arrive a scripted time after their profiles are loaded, or never.
+// in "games_state.json" in the data folder, replaced whole on each change (entries of
+// the wrong kind are dropped, the file as it was first kept as "games_state.json.
+// dropped-<UTC time>"; a file that is not JSON is moved aside as ".unreadable-<UTC
+// time>"). Pictures are drawn here and arrive a scripted time after their profiles
+// are loaded, or never.
 // The service's own screens are counted and, with a presenter (the window), shown as
 // a title and lines of plain text.
 //
@@ -116,6 +119,7 @@ private:
     Engine& m_engine;
     GamesScript m_script;
     std::filesystem::path m_stateDir;
+    std::string m_stateRefused;  // why the state file must not be written this run
     GamesPresenter* m_presenter = nullptr;
     std::uint64_t m_hook = 0;
     bool m_signedIn = false;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/DataFiles.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ namespace {
 constexpr int kSchemaVersion = 1;
 // Another copy of the program holding the file gets this long before a save fails.
 constexpr int kBusyTimeoutMs = 500;
+constexpr const char* kNewerSchema = " was written by a newer version";
 
 // The stored kind of an entry is the index of its type in KeyValueStore::Value.
 enum Kind : int { kInt = 0, kFloat = 1, kText = 2 };
@@ -167,7 +169,7 @@ Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::filesystem
     auto version = ReadSchemaVersion(db);
     if (!version) return OpenResult::Fail("cannot read " + where + ": " + version.error());
     if (version.value() > kSchemaVersion) {
-        return OpenResult::Fail(where + " was written by a newer version (schema " +
+        return OpenResult::Fail(where + kNewerSchema + " (schema " +
                                 std::to_string(version.value()) + ")");
     }
     // Rollback journal with a full sync: each save is durable and the folder holds a
@@ -305,6 +307,14 @@ void KeyValueStore::DeleteAll() {
 }
 
 Status KeyValueStore::Save() {
+    if (m_groupDepth > 0) {
+        m_groupSaveWanted = true;
+        return {};
+    }
+    return Commit();
+}
+
+Status KeyValueStore::Commit() {
     if (!HasUnsavedChanges()) return {};
     if (!m_database) {
         m_changed.clear();
@@ -318,6 +328,8 @@ Status KeyValueStore::Save() {
     Database& database = *m_database;
     database.lastError.clear();
     const std::string where = "cannot save store '" + m_path.string() + "'";
+    if (m_commitLimit >= 0 && m_commits >= m_commitLimit)
+        return Status::Fail(where + ": writing stopped (crash test)");
     if (!database.Run(database.begin.get())) return Status::Fail(database.Error(where));
 
     auto write = [&]() -> bool {
@@ -356,7 +368,56 @@ Status KeyValueStore::Save() {
     }
     m_changed.clear();
     m_deleteAll = false;
+    ++m_commits;
     return {};
+}
+
+SaveGroup::SaveGroup(KeyValueStore& store) : m_store(&store) { ++store.m_groupDepth; }
+
+SaveGroup::~SaveGroup() {
+    if (Status ended = End(); !ended) Log::Error(ended.error());
+}
+
+Status SaveGroup::End() {
+    if (!m_store) return {};
+    KeyValueStore& store = *m_store;
+    m_store = nullptr;
+    if (--store.m_groupDepth > 0) return {};
+    if (!store.m_groupSaveWanted) return {};
+    store.m_groupSaveWanted = false;
+    return store.Commit();
+}
+
+std::unique_ptr<KeyValueStore> OpenPlayerStore(const std::filesystem::path& path,
+                                               std::chrono::system_clock::time_point now) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    auto opened = KeyValueStore::Open(path);
+    if (opened) return std::move(opened).value();
+
+    auto inMemory = [&](const std::string& why) {
+        Log::Error("the player's store: ", why, "; this run plays on without keeping progress");
+        auto store = KeyValueStore::InMemory();
+        store->SetNotice("Progress cannot be saved (" + why + "). You can play, but this session's progress will not be kept.");
+        return store;
+    };
+    // Not damage: the file is kept for the version that wrote it.
+    if (!existed || opened.error().find(kNewerSchema) != std::string::npos) return inMemory(opened.error());
+
+    Log::Error("the player's store cannot be opened: ", opened.error());
+    auto aside = MoveAside(path, "damaged", now);
+    if (!aside) return inMemory(aside.error());
+    // The journal of the damaged file belongs to it, never to the fresh one.
+    const std::filesystem::path journal = path.string() + "-journal";
+    if (std::filesystem::exists(journal, ec)) std::filesystem::rename(journal, aside.value().string() + "-journal", ec);
+    auto fresh = KeyValueStore::Open(path);
+    if (!fresh) return inMemory(fresh.error());
+    Log::Error("the player's store was damaged; it is kept as ", aside.value().string(), " and a new one is started");
+    std::unique_ptr<KeyValueStore> store = std::move(fresh).value();
+    store->SetNotice("Your progress could not be read. The damaged file was kept as " +
+                     aside.value().filename().string() + " in " + path.parent_path().string() +
+                     ", and a new game was started.");
+    return store;
 }
 
 }  // namespace engine

@@ -78,6 +78,8 @@ public:
 
     virtual void InitiatePurchase(const std::string& productId) = 0;
     virtual void ConfirmPendingPurchase(const std::string& transactionId) = 0;
+    // The sales not yet confirmed, oldest first.
+    virtual std::vector<StorePurchase> PendingPurchases() const = 0;
 
     // When the latest subscription of that product ends; none when never bought.
     virtual std::optional<std::chrono::system_clock::time_point> SubscriptionExpiry(

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/DataFiles.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -88,11 +90,9 @@ Result<StoreScript> StoreScript::FromJson(const Json& json) {
 }
 
 Result<StoreScript> StoreScript::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<StoreScript>::Fail("store script " + path.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = ParseJson(text.str());
+    auto text = ReadDataFile(path);
+    if (!text) return Result<StoreScript>::Fail("store script " + text.error());
+    auto json = ParseJson(text.value());
     if (!json) return Result<StoreScript>::Fail("store script " + path.string() + ": " + json.error());
     auto script = FromJson(json.value());
     if (!script) return Result<StoreScript>::Fail(path.string() + ": " + script.error());
@@ -145,45 +145,138 @@ void StoreStandIn::LoadCatalogue() {
 
 // ---------------------------------------------------------------- ledger
 
+namespace {
+
+// Drawn from the operating system: the engine's generator is seeded per run, so two
+// ledgers started by seeded runs would get the same name.
+std::string NewLedgerName() {
+    std::random_device device;
+    char text[17];
+    std::snprintf(text, sizeof text, "%08x%08x", device(), device());
+    return text;
+}
+
+}  // namespace
+
+void StoreStandIn::SetAside(const std::string& entry, const Json& value, const std::string& why) {
+    Log::Error("store: ", (m_ledgerDir / kLedgerFile).string(), ": entry ", entry, " ", why,
+               "; it is kept in the ledger's \"set_aside\" list and the rest is read");
+    m_setAside.push_back({{"entry", entry}, {"why", why}, {"value", value}});
+}
+
 void StoreStandIn::LoadLedger() {
     if (m_ledgerDir.empty()) return;
     const auto path = m_ledgerDir / kLedgerFile;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = ParseJson(text.str());
-    const bool shaped = json && json.value().is_object() &&
-                        (!json.value().contains("pending") || json.value()["pending"].is_array());
-    if (!shaped) {
+    if (!std::filesystem::exists(path, ec)) {
+        m_ledgerName = NewLedgerName();
+        return;
+    }
+    auto text = ReadDataFile(path);
+    if (!text) {
+        // Too large to read, or unreadable: it may list sales not yet granted, so it is
+        // never written over; no sale can be recorded until it is dealt with.
+        m_ledgerRefused = text.error();
+        Log::Error("store: the ledger ", text.error(), "; no purchase can be made this run");
+        return;
+    }
+    auto json = ParseJson(text.value());
+    if (!json || !json.value().is_object()) {
         // Kept aside, never overwritten: it may list sales not yet granted.
-        const auto aside = m_ledgerDir / (std::string(kLedgerFile) + ".unreadable");
-        std::filesystem::rename(path, aside, ec);
-        Log::Error("store: the ledger ", path.string(), " cannot be read; kept as ", aside.string());
+        m_ledgerName = NewLedgerName();
+        auto aside = MoveAside(path, "unreadable", m_engine.utc().Now());
+        if (!aside) {
+            m_ledgerRefused = aside.error();
+            Log::Error("store: the ledger ", path.string(), " cannot be read and ", aside.error(),
+                       "; no purchase can be made this run");
+            return;
+        }
+        Log::Error("store: the ledger ", path.string(), " cannot be read; kept as ", aside.value().string());
         return;
     }
     const Json& j = json.value();
-    m_nextTransaction = j.value("next_transaction", std::uint64_t{1});
-    static const Json kNone;
-    const Json& pendingList = j.contains("pending") ? j["pending"] : kNone;
-    for (const Json& p : pendingList) {
-        if (!p.is_object()) continue;
-        StorePurchase purchase;
-        purchase.transactionId = p.value("transaction", "");
-        purchase.productId = p.value("product", "");
-        purchase.receipt = p.value("receipt", "");
-        purchase.purchased = FromUnix(p.value("purchased", std::int64_t{0}));
-        if (!purchase.transactionId.empty()) m_pending.push_back(std::move(purchase));
+    if (j.contains("set_aside") && j["set_aside"].is_array()) m_setAside = j["set_aside"];
+    bool countUnknown = false;
+    const std::size_t keptBefore = m_setAside.size();
+    for (const auto& [key, value] : j.items()) {
+        if (key == "ledger") {
+            if (value.is_string() && !value.get<std::string>().empty()) m_ledgerName = value.get<std::string>();
+            else SetAside(key, value, "is not a name");
+        } else if (key == "next_transaction") {
+            if (value.is_number_unsigned() && value.get<std::uint64_t>() >= 1) m_nextTransaction = value.get<std::uint64_t>();
+            else {
+                SetAside(key, value, "is not a count from 1");
+                countUnknown = true;
+            }
+        } else if (key == "pending" || key == "awaiting") {
+            if (!value.is_array()) {
+                SetAside(key, value, "is not a list");
+                continue;
+            }
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                const Json& p = value[i];
+                const std::string entry = key + "[" + std::to_string(i) + "]";
+                auto text = [&p](const char* field) {
+                    return p.contains(field) && p[field].is_string() && !p[field].get<std::string>().empty();
+                };
+                if (!p.is_object() || !text("transaction") || !text("product")) {
+                    SetAside(entry, p, "has no transaction or product text");
+                } else if (key == "pending") {
+                    if ((p.contains("receipt") && !p["receipt"].is_string()) ||
+                        !(p.contains("purchased") && p["purchased"].is_number_integer())) {
+                        SetAside(entry, p, "has a receipt that is not text or a purchase time that is not a number");
+                        continue;
+                    }
+                    StorePurchase purchase;
+                    purchase.transactionId = p["transaction"].get<std::string>();
+                    purchase.productId = p["product"].get<std::string>();
+                    purchase.receipt = p.value("receipt", "");
+                    purchase.purchased = FromUnix(p["purchased"].get<std::int64_t>());
+                    m_pending.push_back(std::move(purchase));
+                } else {
+                    if (!(p.contains("approve_at") && p["approve_at"].is_number_integer())) {
+                        SetAside(entry, p, "has an approval time that is not a number");
+                        continue;
+                    }
+                    m_awaiting.push_back({p["transaction"].get<std::string>(), p["product"].get<std::string>(),
+                                          p["approve_at"].get<std::int64_t>()});
+                }
+            }
+        } else if (key == "subscriptions") {
+            if (!value.is_object()) {
+                SetAside(key, value, "is not a table of expiry times");
+                continue;
+            }
+            for (const auto& [id, expiry] : value.items()) {
+                if (expiry.is_number_integer()) m_subscriptions[id] = expiry.get<std::int64_t>();
+                else SetAside(key + "." + id, expiry, "is not an expiry time");
+            }
+        } else if (key != "set_aside") {
+            SetAside(key, value, "is not a ledger entry");
+        }
     }
-    if (j.contains("subscriptions") && j["subscriptions"].is_object())
-        for (const auto& [id, expiry] : j["subscriptions"].items())
-            if (expiry.is_number_integer()) m_subscriptions[id] = expiry.get<std::int64_t>();
+    // A count that cannot be trusted restarts under a new name, so no id repeats.
+    if (m_ledgerName.empty() || countUnknown) {
+        m_ledgerName = NewLedgerName();
+        m_nextTransaction = 1;
+    }
+    if (m_setAside.size() > keptBefore) {
+        // The next write changes the file's form: the file as it was is kept as well.
+        auto copy = CopyAside(path, "set-aside", m_engine.utc().Now());
+        if (copy) {
+            Log::Error("store: the ledger as it was is kept as ", copy.value().string());
+        } else {
+            m_ledgerRefused = copy.error();
+            Log::Error("store: ", copy.error(), "; no purchase can be made this run");
+        }
+    }
 }
 
 Status StoreStandIn::SaveLedger() const {
     if (m_ledgerDir.empty()) return Status::Ok();
+    if (!m_ledgerRefused.empty()) return Status::Fail("store: the ledger is not written: " + m_ledgerRefused);
     Json j;
+    j["ledger"] = m_ledgerName;
     j["next_transaction"] = m_nextTransaction;
     j["pending"] = Json::array();
     for (const StorePurchase& p : m_pending)
@@ -191,8 +284,12 @@ Status StoreStandIn::SaveLedger() const {
                                 {"product", p.productId},
                                 {"receipt", p.receipt},
                                 {"purchased", UnixSeconds(p.purchased)}});
+    j["awaiting"] = Json::array();
+    for (const Awaiting& a : m_awaiting)
+        j["awaiting"].push_back({{"transaction", a.transactionId}, {"product", a.productId}, {"approve_at", a.approveAt}});
     j["subscriptions"] = Json::object();
     for (const auto& [id, expiry] : m_subscriptions) j["subscriptions"][id] = expiry;
+    if (!m_setAside.empty()) j["set_aside"] = m_setAside;
     const std::string text = j.dump(1);
 
     std::error_code ec;
@@ -208,6 +305,12 @@ Status StoreStandIn::SaveLedger() const {
     std::filesystem::rename(temp, path, ec);
     if (ec) return Status::Fail("store: cannot replace " + path.string() + ": " + ec.message());
     return Status::Ok();
+}
+
+std::vector<StorePurchase> StoreStandIn::AwaitingApproval() const {
+    std::vector<StorePurchase> out;
+    for (const Awaiting& a : m_awaiting) out.push_back({a.transactionId, a.productId, "", {}});
+    return out;
 }
 
 // ---------------------------------------------------------------- products
@@ -260,10 +363,12 @@ void StoreStandIn::Initialize(const std::vector<ProductDefinition>& products, St
             }
             m_initialized = true;
             if (m_listener) m_listener->OnInitialized();
-            // Sales that were never confirmed are handed over again, oldest first.
+            // Sales that were never confirmed are handed over again, oldest first, and
+            // purchases that waited for approval when the last run ended come when due.
             const auto pending = m_pending;
             for (const StorePurchase& p : pending)
                 if (m_listener) m_listener->ProcessPurchase(p);
+            for (const Awaiting& a : m_awaiting) ScheduleApproval(a);
         });
         return;
     }
@@ -327,17 +432,47 @@ void StoreStandIn::Respond(const std::string& productId, StoreScript::Answer ans
     case Answer::Failure:
         if (m_listener) m_listener->OnPurchaseFailed(productId, PurchaseFailure::PaymentDeclined);
         return;
-    case Answer::Pending:
+    case Answer::Pending: {
+        // On record before anyone hears of it: a run that ends before the approval gets
+        // the sale at a later start, as a real store delivers it.
+        Awaiting awaiting{NewTransactionId(), productId, -1};
+        if (m_script.approveAfter >= 0)
+            awaiting.approveAt = UnixSeconds(m_engine.utc().Now()) + static_cast<std::int64_t>(std::ceil(m_script.approveAfter));
+        m_awaiting.push_back(awaiting);
+        if (Status saved = SaveLedger(); !saved) Log::Error(saved.error(), " (the purchase waits in memory only)");
         if (m_listener) m_listener->OnPurchaseDeferred(productId);
-        if (m_script.approveAfter >= 0) Schedule(m_script.approveAfter, [this, productId] { Sell(productId, true); });
+        if (m_script.approveAfter >= 0)
+            Schedule(m_script.approveAfter, [this, id = awaiting.transactionId] { Approve(id); });
         return;
+    }
     }
 }
 
-void StoreStandIn::Sell(const std::string& productId, bool withReceipt) {
+std::string StoreStandIn::NewTransactionId() {
+    if (m_ledgerName.empty()) m_ledgerName = NewLedgerName();
+    return "LOCAL." + m_ledgerName + "." + std::to_string(m_nextTransaction++);
+}
+
+void StoreStandIn::Approve(const std::string& transactionId) {
+    auto it = std::find_if(m_awaiting.begin(), m_awaiting.end(),
+                           [&](const Awaiting& a) { return a.transactionId == transactionId; });
+    if (it == m_awaiting.end()) return;
+    const Awaiting approved = *it;
+    m_awaiting.erase(it);
+    Sell(approved.productId, true, &approved);
+}
+
+void StoreStandIn::ScheduleApproval(const Awaiting& awaiting) {
+    if (awaiting.approveAt < 0) return;
+    const double wait = std::max<std::int64_t>(0, awaiting.approveAt - UnixSeconds(m_engine.utc().Now()));
+    Schedule(wait, [this, id = awaiting.transactionId] { Approve(id); });
+}
+
+void StoreStandIn::Sell(const std::string& productId, bool withReceipt, const Awaiting* approved) {
     const auto now = m_engine.utc().Now();
+    const std::uint64_t countBefore = m_nextTransaction;
     StorePurchase p;
-    p.transactionId = "LOCAL." + std::to_string(m_nextTransaction);
+    p.transactionId = approved ? approved->transactionId : NewTransactionId();
     p.productId = productId;
     p.purchased = now;
     if (withReceipt)
@@ -350,7 +485,6 @@ void StoreStandIn::Sell(const std::string& productId, bool withReceipt) {
         const std::int64_t start = std::max(UnixSeconds(now), m_subscriptions.count(productId) ? m_subscriptions[productId] : 0);
         m_subscriptions[productId] = start + std::int64_t{entry->subscriptionDays} * 86400;
     }
-    ++m_nextTransaction;
     m_pending.push_back(p);
     // The sale is on record before anyone hears of it.
     if (Status saved = SaveLedger(); !saved) {
@@ -358,7 +492,9 @@ void StoreStandIn::Sell(const std::string& productId, bool withReceipt) {
         Log::Error(saved.error(), " (the sale is refused)");
         m_pending.pop_back();
         m_subscriptions = before;
-        --m_nextTransaction;
+        m_nextTransaction = countBefore;
+        // An approval not recorded stays waiting, to be tried at the next start.
+        if (approved) m_awaiting.push_back(*approved);
         if (m_listener) m_listener->OnPurchaseFailed(productId, PurchaseFailure::Unknown);
         return;
     }

@@ -1,10 +1,17 @@
 #pragma once
 // The local stand-in of the store. It sells the products of its catalogue (the asset
 // "StoreCatalogue": id, title, subscription days, price per currency), answers each
-// purchase from a script, and keeps what it has sold and not yet seen confirmed in its
-// ledger file in the data folder ("store_ledger.json", replaced whole on each change,
-// so a kill leaves the old or the new ledger, never half of one). Subscriptions end
-// at their expiry, measured on the engine's UTC clock.
+// purchase from a script, and keeps what it has sold and not yet seen confirmed, and
+// what waits for approval, in its ledger file in the data folder ("store_ledger.json",
+// replaced whole on each change, so a kill leaves the old or the new ledger, never
+// half of one). Subscriptions end at their expiry, measured on the engine's UTC clock.
+//
+// Transaction ids are "LOCAL.<ledger>.<n>": the ledger's own random name and a count,
+// so a ledger lost or set aside never lets a later sale reuse an earlier sale's id. A
+// ledger entry of the wrong form is kept in the ledger's "set_aside" list (and named
+// in the log) while the rest is read; a ledger that is not JSON is moved aside
+// ("store_ledger.json.unreadable-<UTC time>"); one larger than the data-file limit is
+// left as it is and no sale is recorded this run.
 //
 // With a presenter (the window) a purchase asks the player ("Buy ... for ...?"); the
 // player's Buy is a sale and Cancel a cancellation. Without one the script answers.
@@ -77,11 +84,14 @@ public:
     void ConfirmPendingPurchase(const std::string& transactionId) override;
     std::optional<std::chrono::system_clock::time_point> SubscriptionExpiry(const std::string& productId) const override;
 
+    std::vector<StorePurchase> PendingPurchases() const override { return m_pending; }
+
     // --- what tests look at ---
-    std::vector<StorePurchase> PendingPurchases() const { return m_pending; }
     int PurchaseRequests() const { return m_requests; }
     // The ledger could not be written: the sale was refused (reported as a failure).
     const std::string& LastLedgerError() const { return m_ledgerError; }
+    // Purchases waiting for approval, by their transaction id to come.
+    std::vector<StorePurchase> AwaitingApproval() const;
 
 private:
     struct CatalogueEntry {
@@ -99,8 +109,19 @@ private:
     std::string Currency() const;
     static std::string FormatPrice(double price, const std::string& currency);
     StoreScript::Answer NextAnswer(const std::string& productId);
+    struct Awaiting {
+        std::string transactionId;  // reserved when the purchase was deferred
+        std::string productId;
+        std::int64_t approveAt = -1;  // unix seconds; negative: never
+    };
+
     void Respond(const std::string& productId, StoreScript::Answer answer);
-    void Sell(const std::string& productId, bool withReceipt);
+    std::string NewTransactionId();
+    void Approve(const std::string& transactionId);
+    void ScheduleApproval(const Awaiting& awaiting);
+    // `approved`: the deferred purchase this sale completes.
+    void Sell(const std::string& productId, bool withReceipt, const Awaiting* approved = nullptr);
+    void SetAside(const std::string& entry, const Json& value, const std::string& why);
 
     Engine& m_engine;
     std::uint64_t m_hook = 0;
@@ -117,6 +138,10 @@ private:
     std::vector<StorePurchase> m_pending;
     std::map<std::string, std::int64_t> m_subscriptions;  // product -> expiry, unix seconds
     std::uint64_t m_nextTransaction = 1;
+    std::string m_ledgerName;  // the "<ledger>" of the transaction ids
+    std::vector<Awaiting> m_awaiting;
+    Json m_setAside = Json::array();  // entries of the ledger that could not be read
+    std::string m_ledgerRefused;      // why the ledger file must not be written this run
     DelayedSteps m_steps;
     std::function<void(const StorePurchase&)> m_beforeSale;
     std::function<void(const std::string&)> m_beforeConfirm;

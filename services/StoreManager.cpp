@@ -75,8 +75,29 @@ void StoreManager::SetupIap(std::function<void(bool)> onInit) {
 void StoreManager::OnInitialized() {
     Log::Info("StoreManager :: the store is ready");
     isInit = true;
+    ForgetConfirmedMarks();
     CheckMembership();
     if (auto onInit = std::move(onInitCallback)) onInit(true);
+}
+
+void StoreManager::ForgetConfirmedMarks() {
+    // A mark outlives its sale when the game stops between the confirmation and the
+    // mark's removal. Left there it would refuse a later sale that happens to reuse the
+    // transaction id; a mark whose sale is no longer pending has done its work.
+    engine::KeyValueStore& store = engine().store();
+    std::vector<std::string> pending;
+    for (const engine::StorePurchase& p : Store().PendingPurchases()) pending.push_back(kGrantedPrefix + p.transactionId);
+    std::vector<std::string> stale;
+    const std::string_view prefix = kGrantedPrefix;
+    for (const auto& entry : store.Entries()) {
+        const std::string& key = entry.first;
+        if (key.starts_with(prefix) && std::find(pending.begin(), pending.end(), key) == pending.end())
+            stale.push_back(key);
+    }
+    if (stale.empty()) return;
+    for (const std::string& key : stale) store.DeleteKey(key);
+    Log::Info("store: ", stale.size(), " mark(s) of sales already confirmed removed");
+    if (auto saved = store.Save(); !saved) Log::Warning("store: ", saved.error());
 }
 
 void StoreManager::OnInitializeFailed(engine::StoreInitFailure reason, const std::string& message) {
@@ -181,10 +202,12 @@ void StoreManager::CompletePurchase() {
                                                    GetPriceNumber(purchase.productId),
                                                    product ? product->isoCurrencyCode : ""));
     }
+    // The purchase count of the first-purchase log, the grant and its mark are one commit.
+    engine::SaveGroup action(engine().store());
     if (performMode == Mode::Purchase && root)
         root->SendFirstBuyItem(core::Static::Instance()->s_bestLevel, purchase.productId,
                                GetPriceNumber(purchase.productId));
-    Grant(purchase);
+    Grant(purchase, action);
     std::function<void(bool)> callback;
     if (m_purchaseWithCaller) {
         HideIndicator();
@@ -197,13 +220,15 @@ void StoreManager::CompletePurchase() {
     purchasedProduct.reset();
 }
 
-void StoreManager::Grant(const engine::StorePurchase& purchase) {
+void StoreManager::Grant(const engine::StorePurchase& purchase, engine::SaveGroup& action) {
     engine::KeyValueStore& store = engine().store();
     const ProductGrant* grant = FindProductGrant(purchase.productId);
     const std::string mark = kGrantedPrefix + purchase.transactionId;
     if (!grant) {
         Log::Error("store: sold ", purchase.productId, ", which the game does not sell; nothing granted");
-    } else if (!store.HasKey(mark)) {
+    }
+    // The grant, its mark and the bought flags go into the caller's commit.
+    if (grant && !store.HasKey(mark)) {
         core::Static* state = core::Static::Instance();
         core::ConfigManager* config = core::ConfigManager::Instance();
         int coins = grant->coins;
@@ -227,6 +252,16 @@ void StoreManager::Grant(const engine::StorePurchase& purchase) {
         if (grant->startPackage) data->SetIsGetStartPackage(true);
         if (grant->beginnerPackage) data->SetIsGetBeginnerPackage(true);
         if (grant->membership) CheckMembership();
+    }
+    if (auto saved = action.End(); !saved) {
+        Log::Error("store: the grant of ", purchase.transactionId, " is not saved: ", saved.error());
+        return;
+    }
+    if (store.InSaveGroup()) {
+        // Inside an action that commits later the grant is not on disk yet: the sale
+        // stays pending and its mark makes the next start only confirm it.
+        Log::Warning("store: ", purchase.transactionId, " granted inside another save; confirmed at the next start");
+        return;
     }
     if (store.HasUnsavedChanges()) {
         // The balances are not on disk: leave the sale pending so it comes back.

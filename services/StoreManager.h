@@ -19,6 +19,10 @@
 #include "services/ProductGrants.h"
 #include "services/ServiceEvents.h"
 
+namespace engine {
+class SaveGroup;
+}
+
 namespace services {
 
 class StoreManager : public core::HVSingleton<StoreManager>, public StoreLink, private engine::StoreListener {
@@ -84,7 +88,10 @@ private:
     void HideIndicator();
     std::function<void(bool)> TakeCallback();
     static bool ProgressLoaded();
-    void Grant(const engine::StorePurchase& purchase);
+    // Grants into `action` and ends it; the sale is confirmed only once that is on disk.
+    void Grant(const engine::StorePurchase& purchase, engine::SaveGroup& action);
+    // Drops the "PurchaseGranted_" marks of sales the store no longer holds pending.
+    void ForgetConfirmedMarks();
     void ShowGrant(const ProductGrant& grant, const std::string& productId);
 
     void OnInitialized() override;

@@ -25,7 +25,7 @@ struct BoosterEffect {
     // Refused: the booster is disarmed, nothing is used and nothing is reported.
     bool refused = false;
     // Applied and used up (one from the stock unless free); false with `refused` false
-    // is an escape piece the booster leaves as it is.
+    // is an escape piece the booster leaves as it is, a press that is still reported.
     bool used = false;
     BlockType kind = BlockType::None;
     bool setStarBlockType = false;

@@ -6,6 +6,7 @@
 #include "board/Block.h"
 #include "board/MissionSetting.h"
 #include "board/PuzzleManager.h"
+#include "core/GameDataStoredValues.h"
 #include "core/GameData.h"
 #include "core/Static.h"
 #include "engine/Engine.h"
@@ -86,6 +87,8 @@ void PuzzleManager::SelectItem(ItemType type) {
         }
         if (m_isShuffling) return;
         const bool free = State().ItemFree(specials::BoosterSlot(type));
+        // The booster spent and the use mission counted are one save.
+        const auto action = core::PlayerAction();
         ShuffleBlocks();
         UseOne(type);
         if (Has(m_flow.root.life, m_flow.root.analytics))
@@ -133,13 +136,14 @@ bool PuzzleManager::ApplyItem(Block& piece) {
     const specials::BoosterTarget target{piece.m_blockType, piece.m_obstacle.m_isInit, piece.m_obstacle.m_isBreakable,
                                          piece.m_obstacle.m_isOverImage};
     const specials::BoosterEffect e = specials::DecideBooster(item, target);
+    const auto action = core::PlayerAction();
     if (e.refused) {
         m_selectedItem = ItemType::None;
         m_isUsingItem = false;
         return false;
     }
+    const bool free = State().ItemFree(specials::BoosterSlot(item));
     if (e.used) {
-        const bool free = State().ItemFree(specials::BoosterSlot(item));
         if (item == ItemType::Hammer) {
             piece.m_willBreak = true;
             if (piece.m_obstacle.m_isInit && e.clearLayerColour) piece.m_obstacle.m_blockIndex = -1;
@@ -156,11 +160,11 @@ bool PuzzleManager::ApplyItem(Block& piece) {
         if (e.clearColour) piece.m_blockIndex = -1;
         if (e.swap) piece.m_isSwap = true;
         UseOne(item);
-        // Reported only when something was used: an escape piece the booster leaves as
-        // it is uses nothing and is not a use.
-        if (Has(m_flow.root.life, m_flow.root.analytics))
-            m_flow.root.analytics(specials::BoosterEventName(item), "Game", free ? "Free" : "Use");
     }
+    // Analytics count presses on a piece that took the booster, not what it used up:
+    // an escape piece left as it was is reported as well.
+    if (Has(m_flow.root.life, m_flow.root.analytics))
+        m_flow.root.analytics(specials::BoosterEventName(item), "Game", free ? "Free" : "Use");
 
     m_selectedItem = ItemType::None;
     if (!piece.m_willBreak) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/Block.h"
 #include "board/BoardLooks.h"
 #include "board/MissionSetting.h"
 #include "board/PuzzleManager.h"
@@ -26,6 +27,14 @@ namespace {
 int CurrentMap() { return core::Static::Instance() ? core::Static::Instance()->s_selectedMapIndex : 0; }
 
 }  // namespace
+
+// A cover is no layer that takes hits: it goes with its piece however the piece goes
+// (broken, made into a special, turned by a rainbow). Each of those ways counts it for
+// its goal, or a level whose goal is covers could be left with none to collect.
+void PuzzleManager::CheckCoverMission(float delay, const Block& piece, Vec3 pos) {
+    if (!piece.IsChangeBlock()) return;
+    CheckMissionCount(delay, piece.m_obstacle.m_obstacleId, pos, 1, std::string());
+}
 
 void PuzzleManager::CheckMissionCount(float delay, int obsId, Vec3 pos, int decrease, const std::string& sprite) {
     if (!m_canvasEditor.Shown() && !m_canvasGame.Shown()) return;

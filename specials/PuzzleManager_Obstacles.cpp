@@ -73,13 +73,6 @@ void PuzzleManager::DoSomeObstacle(const std::vector<int>& spreadBlockCount, con
             Tile* T = TileAt(cell);
             if (!T) continue;
             if (T->IsBelt()) beltTiles.push_back(T);
-            // Every spreading tile counts, as every one counted when the move began:
-            // counting only those under pieces made the sums differ and the kind
-            // never spread while any of its tiles stood under an empty cell.
-            if (T->SpreadNum() >= 0) {
-                AddSum(tileNums, tileNumsHp, T->SpreadNum(), T->m_obstacle.m_obstacleHp);
-                spreadTiles.push_back(T);
-            }
             Block* P = BlockAt(cell);
             if (!P) continue;
             specials::BlockObstacle& L = P->m_obstacle;
@@ -158,6 +151,14 @@ void PuzzleManager::DoSomeObstacle(const std::vector<int>& spreadBlockCount, con
                 AddSum(blockNums, blockNumsHp, P->SpreadNum(), P->m_obstacleHp);
                 spreadBlocks.push_back(P);
             }
+            // Counted only here, past every cell the scan leaves early (no piece, a box,
+            // a crown, a bubble just drawn), while the move's start counted them all:
+            // a kind with a tile in such a cell falls short of its start and rests
+            // this move. Growth waits for a board where the kind is wholly covered.
+            if (T->SpreadNum() >= 0) {
+                AddSum(tileNums, tileNumsHp, T->SpreadNum(), T->m_obstacle.m_obstacleHp);
+                spreadTiles.push_back(T);
+            }
         }
     }
 
@@ -177,9 +178,10 @@ void PuzzleManager::DoSomeObstacle(const std::vector<int>& spreadBlockCount, con
         if (!m) return false;
         const Vec2 c{m->m_curPos.x + m->MovingPos().x, m->m_curPos.y + m->MovingPos().y};
         if (!IsInside(c) || IsTileFixed(c) || IsBlockFixed(c) || IsTileHole(c)) return false;
+        // Only a piece to trade places with sets the movers off; once they go, a mover
+        // whose target is empty walks into it too.
         const Block* d = BlockAt(c);
-        // An empty playable target counts too: the mover walks into it.
-        return d ? !d->IsMovingBlock() : IsEmptyBlock(c);
+        return d && !d->IsMovingBlock();
     });
     if (anyMover) {
         seq.AppendCallback([self, movingBlocks] {

@@ -142,6 +142,7 @@ float PuzzleManager::CheckStar(Vec2 pos, float delay) {
             target->m_isStarBreak = true;
             target->m_isItemBreak = true;
             CheckMissionCount(a, colour, {cell.x, cell.y, 0}, 1, "");
+            CheckCoverMission(a, *target, {cell.x, cell.y, 0});
             target->ChangeToItem(
                 a,
                 [weakBoard, weakTarget, reverse] {

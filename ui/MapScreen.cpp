@@ -3,6 +3,7 @@
 #include <chrono>
 #include <charconv>
 
+#include "core/GameDataStoredValues.h"
 #include "core/BgmManager.h"
 #include "core/ConfigManager.h"
 #include "core/Define.h"
@@ -28,6 +29,7 @@
 #include "ui/PopupController.h"
 #include "ui/RewardVideo.h"
 #include "ui/ShopPopups.h"
+#include "ui/StoreNotice.h"
 
 namespace ui {
 
@@ -123,8 +125,12 @@ void CanvasMapUi::RecordDayOneReturn() {
 
 void CanvasMapUi::Start() {
     GameData& data = *GameData::Instance();
-    data.SetVideoBonusTime("0");
-    RecordDayOneReturn();
+    {
+        // The map's start-up marks: the day-one return and its day are counted together.
+        const auto action = core::PlayerAction();
+        data.SetVideoBonusTime("0");
+        RecordDayOneReturn();
+    }
     PopupController* popups = Popups();
     if (!popups) return;
 
@@ -148,6 +154,7 @@ void CanvasMapUi::Start() {
     title->SetPlayButton([self] {
         if (self) self->OnPlay();
     });
+    ShowStoreNotice(title->gameObject(), engine().store().TakeNotice());
 }
 
 void CanvasMapUi::OnPlay() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "board/PuzzleManager.h"
+#include "core/GameDataStoredValues.h"
 #include "core/ConfigManager.h"
 #include "core/Define.h"
 #include "core/FxManager.h"
@@ -239,6 +240,7 @@ void ObjectManager::CheckMainWheel(std::function<void(bool success, engine::UtcC
             const ui::rewards::SpinDay spin = ui::rewards::DailySpin(data.FreeSpinCount(), r.m_dailySpinTime, now);
             r.m_remainTime = ui::rewards::SecondsLeft(spin.day.nextDue, now);
             if (spin.day.due) {
+                const auto action = PlayerAction();
                 data.SetFreeSpinCount(spin.freeSpins);
                 data.SetDailySpinTime(std::to_string(spin.day.nextDue));
                 r.m_dailySpinTime = spin.day.nextDue;

@@ -1,6 +1,7 @@
 // The game-scene root's daily missions: the day step that starts them again after each
 // UTC midnight, its countdown on the map, and the marks of the map's mission button.
 #include "core/GameData.h"
+#include "core/GameDataStoredValues.h"
 #include "core/ObjectManager.h"
 #include "core/Static.h"
 #include "engine/Animator.h"
@@ -21,6 +22,8 @@ bool ObjectManager::DailyMissionDayStep(std::int64_t now) {
     m_dailyMissionTime = GameData::ParseTime(data.DailyMissionTime());
     const ui::rewards::DayStep day = ui::rewards::CheckDay(m_dailyMissionTime, now);
     if (day.due) {
+        // The reset and the next due time: a kill between them would reset again.
+        const auto action = PlayerAction();
         data.ResetDailyMission();
         data.SetDailyMissionTime(std::to_string(day.nextDue));
         m_dailyMissionTime = day.nextDue;

@@ -165,6 +165,7 @@ void PopupCheckInBonus::OnGetBonus() {
     }
     SetButton(m_getButton.Get(), false);
     LogEvent("DailyBonus_Click_GetDailyBonus", "", "");
+    const auto action = core::PlayerAction();
     Static& s = *Static::Instance();
     engine::KeyValueStore& store = engine().store();
     if (m_dayCount < static_cast<int>(checkInItems.size())) {

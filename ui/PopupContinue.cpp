@@ -1,5 +1,6 @@
 #include "ui/PopupContinue.h"
 
+#include "core/GameDataStoredValues.h"
 #include "core/BgmManager.h"
 #include "core/GameData.h"
 #include "core/Static.h"
@@ -108,6 +109,8 @@ void PopupContinue::Continue() {
     if (m_done || m_failedShown || WheelOpen() || m_isWatching) return;
     core::Static& s = *core::Static::Instance();
     if (s.s_coinCount >= m_needCoin) {
+        // The price and the spend mission are one payment.
+        const auto action = core::PlayerAction();
         m_done = true;
         s.s_missionSetting.m_limitMoveCount += 5;
         Resume();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameDataStoredValues.h"
 #include "core/GameData.h"
 #include "core/ObjectManager.h"
 #include "core/Static.h"
@@ -146,6 +147,7 @@ void DailyMissionList::GetReward(const DailyMissionObjc& details) {
         popup->m_callback = std::move(claim);
     } else {
         // Nothing to show the reward in: it is paid all the same.
+        const auto action = core::PlayerAction();
         if (auto paid = rewards::GrantReward(reward.m_itemType, reward.m_itemCount); !paid)
             engine::Log::Warning("daily mission ", slot, ": ", paid.error());
         core::Static::Instance()->SaveUserData();

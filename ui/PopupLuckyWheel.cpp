@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/GameDataStoredValues.h"
 #include "core/GameData.h"
 #include "core/ObjectManager.h"
 #include "core/Static.h"
@@ -116,6 +117,8 @@ void PopupLuckyWheel::OnClickSpin() {
     }
     GameData& data = *GameData::Instance();
     Static& s = *Static::Instance();
+    // The price, the spend mission and the spent free spins are one payment.
+    const auto action = core::PlayerAction();
     switch (rewards::ChooseSpinPayment(m_isFreeSpin, data.FreeSpinCount(), s.s_coinCount)) {
         case rewards::SpinPayment::FreeMode:
             m_isFreeSpin = false;
@@ -225,6 +228,8 @@ void PopupSpinReward::Start() {
 void PopupSpinReward::Pay() {
     if (m_paid) return;
     m_paid = true;
+    // The reward and whatever the caller marks taken (a daily mission's claim) are one save.
+    const auto action = core::PlayerAction();
     if (m_itemDetail && m_itemDetail->m_itemType != BonusItemType::Move5) {
         (void)rewards::GrantReward(m_itemDetail->m_itemType, m_itemDetail->m_itemCount * m_rewardRate);
         Static::Instance()->SaveUserData();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameDataStoredValues.h"
 #include "core/BgmManager.h"
 #include "core/FxManager.h"
 #include "core/GameData.h"
@@ -61,6 +62,7 @@ void PopupStarGiftBox::ClaimGift() {
     if (m_buttonVideo) m_buttonVideo->interactable = false;
     PlayClick();
     Static& s = *Static::Instance();
+    const auto action = core::PlayerAction();
     Pay(m_randNum1, m_rewardRate);
     Pay(m_randNum2, m_rewardRate);
     s.SaveUserData();
@@ -115,6 +117,8 @@ void PopupBonusFor3Star::OnGetBonus() {
     if (m_taken || m_randNum < 0) return;
     m_taken = true;
     LogEvent("3StarBonus", "Click", "Get3StarBonus");
+    // The caller's taken mark joins the booster's save.
+    const auto action = core::PlayerAction();
     Pay(m_randNum, m_rewardRate);
     Static::Instance()->SaveUserData();
     if (core::BgmManager* bgm = core::BgmManager::Instance()) bgm->PlayBgm(bgm->m_bgm1);

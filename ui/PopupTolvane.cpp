@@ -61,6 +61,7 @@ void PopupTolvane::OnClose() {
     engine::KeyValueStore& store = engine().store();
     const std::int64_t now = core::Static::NowTime();
     if (rewards::MakerCoinsDue(core::ReadPlainDecimal(store, ObjectManager::kTolvaneRewardTimeKey), now)) {
+        const auto action = core::PlayerAction();
         ObjectManager* root = ObjectManager::Instance();
         const int coins = root ? root->m_tolvaneCoinCount : 100;
         // The wait starts before the coins fly: leaving the game meanwhile cannot earn them twice.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "board/PuzzleManager.h"
+#include "core/GameDataStoredValues.h"
 #include "core/ConfigManager.h"
 #include "core/Define.h"
 #include "core/GameData.h"
@@ -184,6 +185,7 @@ void PopupItemShop::BuyItem() {
     }
     core::Static& s = *core::Static::Instance();
     if (s.s_coinCount >= m_needCoin) {
+        const auto action = core::PlayerAction();
         *count += kBoostersPerSale;
         s.s_coinCount -= m_needCoin;
         core::GameData& data = *core::GameData::Instance();

@@ -385,20 +385,51 @@ TEST_F(LevelFlowTest, BigBlockPiecesTakeNoColourFromTheEditorsPalette) {
     EXPECT_GT(big, 0);
 }
 
-TEST_F(LevelFlowTest, ABoosterThatUsesNothingReportsNothing) {
+// An escape piece takes no booster but the hammer's through an overlay: the booster
+// stays in stock, and the press is still reported. A refusal reports nothing.
+TEST_F(LevelFlowTest, ABoosterOnAnEscapePieceUsesNothingButIsReported) {
+    struct Case {
+        ItemType item;
+        int slot;
+        bool free;
+        const char* event;  // nullptr: none
+        bool layered = false;
+    };
+    const Case cases[] = {
+        {ItemType::Line, 2, false, "Item Line|Game|Use"},
+        {ItemType::Line, 2, true, "Item Line|Game|Free"},
+        {ItemType::Bomb, 5, false, "Item Bomb|Game|Use"},
+        {ItemType::Star, 3, false, "Item Star|Game|Use"},
+        {ItemType::Hammer, 1, false, "Item Hammer|Game|Use"},
+        // A line booster on a piece under a layer is refused.
+        {ItemType::Line, 2, false, nullptr, true},
+    };
     ASSERT_TRUE(StartSource(OneMap(kPlain)));
     OpenBoard();
-    State().ItemCount(2) = 1;
-    State().ItemFree(2) = false;
-    Block* piece = board->BlockAt({4, 4});
-    piece->m_blockType = BlockType::Escape;
-    board->SelectItem(ItemType::Line);
-    const std::size_t before = events.size();
-    board->ApplyItem(*piece);
-    EXPECT_EQ(State().ItemCount(2), 1);
-    EXPECT_EQ(events.size(), before);
-    EXPECT_FALSE(board->m_isUsingItem);
-    EXPECT_FALSE(board->m_isDraging);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.event ? c.event : "refused"));
+        State().ItemCount(c.slot) = 1;
+        State().ItemFree(c.slot) = c.free;
+        Block* piece = board->BlockAt({4, 4});
+        if (c.layered)
+            piece->SetObstacle(&board->m_blockObstacles.front(), board->m_blockObsObjc, true, nullptr, false, 0);
+        else
+            piece->m_blockType = BlockType::Escape;
+        board->SelectItem(c.item);
+        ASSERT_EQ(board->m_selectedItem, c.item);
+        const std::size_t before = events.size();
+        board->ApplyItem(*piece);
+        EXPECT_EQ(State().ItemCount(c.slot), 1);
+        if (c.event) {
+            ASSERT_EQ(events.size(), before + 1);
+            EXPECT_EQ(events.back(), c.event);
+        } else {
+            EXPECT_EQ(events.size(), before);
+        }
+        EXPECT_EQ(board->m_selectedItem, ItemType::None);
+        EXPECT_FALSE(board->m_isUsingItem);
+        EXPECT_FALSE(board->m_isDraging);
+    }
 }
 
 }  // namespace

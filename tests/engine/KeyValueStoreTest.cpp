@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -45,6 +48,8 @@ protected:
         EXPECT_TRUE(store.ok()) << store.error();
         return store.ok() ? std::move(store).value() : nullptr;
     }
+    // A second, fresh read of the same file.
+    std::unique_ptr<KeyValueStore> OpenStoreAgain() { return OpenStore(); }
 
     TempDir dir;
     fs::path file = dir.path() / "not" / "yet" / "there" / "store.sqlite3";
@@ -237,6 +242,145 @@ TEST_F(KeyValueStoreTest, FilesThatAreNotThisStoreAreErrors) {
 
     auto directory = KeyValueStore::Open(dir.path());
     EXPECT_FALSE(directory.ok());
+}
+
+// A group makes the saves of one action one transaction; nested groups join the
+// outer one, and a store that stops writing inside leaves the file as it was.
+TEST_F(KeyValueStoreTest, SaveGroupsCommitOnceAtTheOutermostEnd) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetInt("coins", 100);
+    ASSERT_TRUE(store->Save().ok());
+    const int start = store->CommitCount();
+    {
+        SaveGroup action(*store);
+        store->SetInt("coins", 200);
+        EXPECT_TRUE(store->Save().ok());
+        {
+            SaveGroup inner(*store);
+            store->SetString("day", "2");
+            EXPECT_TRUE(store->Save().ok());
+            EXPECT_TRUE(inner.End().ok());
+        }
+        EXPECT_EQ(OpenStoreAgain()->GetInt("coins"), 100) << "nothing written before the outer end";
+        EXPECT_EQ(store->CommitCount(), start);
+        EXPECT_TRUE(action.End().ok());
+    }
+    EXPECT_EQ(store->CommitCount(), start + 1);
+    auto read = OpenStoreAgain();
+    EXPECT_EQ(read->GetInt("coins"), 200);
+    EXPECT_EQ(read->GetString("day"), "2");
+
+    // A group that asks for no save leaves its changes pending, as without it.
+    {
+        SaveGroup quiet(*store);
+        store->SetInt("unsaved", 1);
+    }
+    EXPECT_TRUE(store->HasUnsavedChanges());
+    EXPECT_EQ(store->CommitCount(), start + 1);
+}
+
+TEST_F(KeyValueStoreTest, AStoreThatStopsWritingKeepsTheFileAndReportsIt) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetInt("coins", 1);
+    ASSERT_TRUE(store->Save().ok());
+    store->StopWritingAfter(1);
+    store->SetInt("coins", 2);
+    EXPECT_TRUE(store->Save().ok());
+    store->SetInt("coins", 3);
+    {
+        SaveGroup action(*store);
+        store->SetInt("stars", 9);
+        EXPECT_TRUE(store->Save().ok());
+        const Status ended = action.End();
+        EXPECT_FALSE(ended.ok());
+        EXPECT_NE(ended.error().find(file.string()), std::string::npos) << ended.error();
+    }
+    EXPECT_TRUE(store->HasUnsavedChanges()) << "kept for a retry";
+    auto read = OpenStoreAgain();
+    EXPECT_EQ(read->GetInt("coins"), 2);
+    EXPECT_FALSE(read->HasKey("stars"));
+}
+
+// At start a damaged store is moved aside with its bytes and a fresh one begins; a
+// store that cannot be kept at all plays in memory. Either way the notice says so.
+TEST_F(KeyValueStoreTest, OpeningThePlayersStoreNeverStopsTheGame) {
+    const auto when = std::chrono::sys_days{std::chrono::year{2026} / 12 / 27} + std::chrono::hours{5};
+    auto text = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        bool kept;  // moved aside and started afresh; otherwise played in memory
+    } cases[] = {
+        {"text", [](const fs::path& f) { std::ofstream(f) << std::string(3000, 'x'); }, true},
+        {"malformed",
+         [](const fs::path& f) {
+             {
+                 auto s = KeyValueStore::Open(f).value();
+                 for (int i = 0; i < 400; ++i) s->SetString("k" + std::to_string(i), std::string(40, 'v'));
+                 ASSERT_TRUE(s->Save().ok());
+             }
+             std::fstream out(f, std::ios::in | std::ios::out | std::ios::binary);
+             out.seekp(4096 + 8);
+             out << std::string(3000, '\x7f');
+         },
+         true},
+        {"table dropped",
+         [](const fs::path& f) {
+             { ASSERT_TRUE(KeyValueStore::Open(f).ok()); }
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+             sqlite3_exec(db, "DROP TABLE entries", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         true},
+        {"newer version",
+         [](const fs::path& f) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+             sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path() / "data");
+        const fs::path f = dir.path() / "data" / "store.sqlite3";
+        fs::create_directories(f.parent_path());
+        c.damage(f);
+        const std::string bytes = text(f);
+        auto store = OpenPlayerStore(f, when);
+        ASSERT_TRUE(store);
+        const fs::path aside = f.parent_path() / "store.sqlite3.damaged-20261227T050000Z";
+        if (c.kept) {
+            EXPECT_EQ(store->Path(), f);
+            ASSERT_TRUE(fs::exists(aside));
+            EXPECT_EQ(text(aside), bytes) << "kept byte for byte";
+            EXPECT_NE(store->Notice().find(aside.filename().string()), std::string::npos) << store->Notice();
+            store->SetInt("fresh", 1);
+            EXPECT_TRUE(store->Save().ok());
+        } else {
+            EXPECT_TRUE(store->Path().empty()) << "in memory";
+            EXPECT_FALSE(fs::exists(aside));
+            EXPECT_EQ(text(f), bytes) << "left for the version that wrote it";
+            EXPECT_NE(store->Notice().find("will not be kept"), std::string::npos) << store->Notice();
+        }
+    }
+
+    // A first start where no folder can be made (here under a plain file).
+    fs::remove_all(dir.path() / "data");
+    std::ofstream(dir.path() / "plain") << "x";
+    auto store = OpenPlayerStore(dir.path() / "plain" / "data" / "store.sqlite3", when);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->Path().empty());
+    EXPECT_NE(store->Notice().find("will not be kept"), std::string::npos) << store->Notice();
+    store->SetInt("coins", 5);
+    EXPECT_TRUE(store->Save().ok()) << "plays on";
 }
 
 // A row whose value is not of the kind it was written as (a damaged or hand-edited

@@ -4,7 +4,9 @@
 // every call that the service leaves unanswered.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,11 @@
 
 namespace online_test {
 namespace {
+
+std::string ReadAll(const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 using services::AchieveManager;
 using services::GameCenterManager;
@@ -131,7 +138,11 @@ TEST_F(GamesTest, AnUnreadableStateFileIsKeptAsideNotOverwritten) {
     { std::ofstream(dir / engine::GamesStandIn::kStateFile) << "{not json"; }
     engine::GamesStandIn standIn(e, {}, dir);
     EXPECT_EQ(standIn.ReportedScore(core::Define::LEADER_BOARD_LEVEL), 0);
-    EXPECT_TRUE(fs::exists(dir / (std::string(engine::GamesStandIn::kStateFile) + ".unreadable")));
+    const std::string prefix = std::string(engine::GamesStandIn::kStateFile) + ".unreadable-";
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with(prefix) && ReadAll(entry.path()) == "{not json") ++kept;
+    EXPECT_EQ(kept, 1) << "moved aside with its bytes, under a name with the time";
 }
 
 TEST_F(GamesTest, AWonLevelReportsTheAchievementOfThePlayedLevel) {

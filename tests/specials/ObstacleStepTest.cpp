@@ -1,5 +1,7 @@
 // The end-of-turn obstacle step, one fixture per kind of obstacle: the board before
 // and after one step (the turn is held off so the step's own changes are seen).
+#include <functional>
+
 #include "SpecialsFixture.h"
 #include "engine/GameObject.h"
 
@@ -187,45 +189,62 @@ TEST_F(ObstacleStepTest, TwoBeltsIntoOneCellLeaveNoPieceBehind) {
     ExpectNoStrayPieces();
 }
 
-TEST_F(ObstacleStepTest, MoversSwapStepIntoGapsAndNeverShareACell) {
-    Fill();
-    Block* beetle = board->BlockAt(Cell(2, 2));
-    beetle->SetObstacle(PieceEntry(410, 1), board->m_blockObsObjc, true, nullptr, false, 0);
-    Block* other = board->BlockAt(Cell(3, 2));
-    Step();
-    EXPECT_EQ(board->BlockAt(Cell(3, 2)), beetle);
-    EXPECT_EQ(board->BlockAt(Cell(2, 2)), other);
-    EXPECT_TRUE(SameCell(other->m_curPos, Cell(2, 2)));
-
-    // Alone with an empty cell ahead, a mover walks into it.
-    engine.DestroyImmediate(board->BlockAt(Cell(4, 2))->gameObject());
-    board->SetBlockAt(Cell(4, 2), nullptr);
-    Step();
-    EXPECT_EQ(board->BlockAt(Cell(4, 2)), beetle);
-    EXPECT_FALSE(board->BlockAt(Cell(3, 2)));
-
-    // Two movers heading for one empty cell: one goes, the other waits.
-    Block* left = board->BlockAt(Cell(6, 6));
-    left->SetObstacle(PieceEntry(410, 1), board->m_blockObsObjc, true, nullptr, false, 0);
-    Block* right = board->BlockAt(Cell(8, 6));
-    right->SetObstacle(PieceEntry(416, 1), board->m_blockObsObjc, true, nullptr, false, 0);
-    engine.DestroyImmediate(board->BlockAt(Cell(7, 6))->gameObject());
-    board->SetBlockAt(Cell(7, 6), nullptr);
-    Step();
-    EXPECT_EQ(board->BlockAt(Cell(7, 6)), left);
-    EXPECT_EQ(board->BlockAt(Cell(8, 6)), right);
-    ExpectNoStrayPieces();
-}
-
-TEST_F(ObstacleStepTest, MoversFacingEachOtherStay) {
-    Fill();
-    Block* a = board->BlockAt(Cell(2, 2));
-    a->SetObstacle(PieceEntry(410, 1), board->m_blockObsObjc, true, nullptr, false, 0);
-    Block* b = board->BlockAt(Cell(3, 2));
-    b->SetObstacle(PieceEntry(416, 1), board->m_blockObsObjc, true, nullptr, false, 0);
-    Step();
-    EXPECT_EQ(board->BlockAt(Cell(2, 2)), a);
-    EXPECT_EQ(board->BlockAt(Cell(3, 2)), b);
+// Movers step only when one of them faces a piece to trade places with; then every
+// mover goes, into an empty cell too. Each case: the movers (cell, facing right or
+// left, and the column it stands in after one step), the cells emptied and the holes.
+TEST_F(ObstacleStepTest, MoversStepWhenOneFacesAPieceAndThenAllGo) {
+    struct Mover {
+        int x, y;
+        bool right;
+        int toX;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Mover> movers;
+        std::vector<std::pair<int, int>> emptied, holes;
+    };
+    const Case cases[] = {
+        {"a piece ahead: they swap", {{2, 2, true, 3}}, {}, {}},
+        {"only an empty cell ahead: it stays", {{2, 2, true, 2}}, {{3, 2}}, {}},
+        {"one faces a piece, so the other walks into its gap", {{2, 2, true, 3}, {6, 5, true, 7}}, {{7, 5}}, {}},
+        {"two facing each other stay", {{2, 2, true, 2}, {3, 2, false, 3}}, {}, {}},
+        {"a hole ahead: it stays", {{2, 2, true, 2}}, {}, {{3, 2}}},
+        {"at the edge it stays, the one facing a piece goes", {{8, 4, true, 8}, {1, 1, false, 0}}, {}, {}},
+        // Two heading for one empty cell once the step runs: the first takes it.
+        {"two into one gap: one goes, the other waits", {{6, 6, true, 7}, {8, 6, false, 8}, {1, 1, true, 2}},
+         {{7, 6}}, {}},
+    };
+    auto take = [this](int x, int y) {
+        engine.DestroyImmediate(board->BlockAt(Cell(x, y))->gameObject());
+        board->SetBlockAt(Cell(x, y), nullptr);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) {
+                if (board->BlockAt(Cell(x, y))) take(x, y);
+                board->TileAt(Cell(x, y))->m_isActive = true;
+            }
+        Fill();
+        for (auto [x, y] : c.emptied) take(x, y);
+        for (auto [x, y] : c.holes) {
+            take(x, y);
+            board->TileAt(Cell(x, y))->m_isActive = false;
+        }
+        std::vector<Block*> pieces;
+        for (const Mover& m : c.movers) {
+            Block* b = board->BlockAt(Cell(m.x, m.y));
+            b->SetObstacle(PieceEntry(m.right ? 410 : 416, 1), board->m_blockObsObjc, true, nullptr, false, 0);
+            pieces.push_back(b);
+        }
+        Step();
+        for (std::size_t k = 0; k < c.movers.size(); ++k) {
+            const Mover& m = c.movers[k];
+            EXPECT_EQ(board->BlockAt(Cell(m.toX, m.y)), pieces[k]) << "the mover from " << m.x << "," << m.y;
+            EXPECT_TRUE(SameCell(pieces[k]->m_curPos, Cell(m.toX, m.y)));
+        }
+        ExpectNoStrayPieces();
+    }
 }
 
 TEST_F(ObstacleStepTest, ASpreadingObstacleGrowsByOnePieceUnlessItWasHit) {
@@ -256,18 +275,58 @@ TEST_F(ObstacleStepTest, EverySpreadingKindGetsItsTurn) {
     EXPECT_EQ(Layered(470), 2);
 }
 
-TEST_F(ObstacleStepTest, SpreadingTilesGrowEvenWithOneUnderAnEmptyCell) {
-    Fill();
-    board->TileAt(Cell(4, 4))->SetObstacle(TileEntry(107, 1), board->m_tileObsObjc, nullptr, nullptr, false);
-    board->TileAt(Cell(0, 8))->SetObstacle(TileEntry(107, 1), board->m_tileObsObjc, nullptr, nullptr, false);
-    engine.DestroyImmediate(board->BlockAt(Cell(0, 8))->gameObject());
-    board->SetBlockAt(Cell(0, 8), nullptr);
-    Step();
-    int moss = 0;
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 9; ++x)
-            if (board->TileAt(Cell(x, y))->SpreadNum() == 107) ++moss;
-    EXPECT_EQ(moss, 3);
+// A spreading tile counts toward its kind only under a piece the scan does not leave
+// early. The move began with every tile counted, so one tile under an empty cell, a
+// box, a crown box or a bubble start whose draw passed keeps the kind from spreading.
+TEST_F(ObstacleStepTest, SpreadingTilesRestWhileOneIsUnderACellTheScanLeaves) {
+    struct Case {
+        const char* name;
+        std::function<void(Block*, Tile*)> second;  // the piece and tile of the second moss
+        bool spreads;
+    };
+    auto bubbleStart = [this](Tile* t, float ratio) {
+        t->SetMidObstacle(MidEntry(135), board->m_midTileObsObjc, board->m_portals[0], nullptr, nullptr);
+        t->m_midObstacle.m_addRatio = ratio;
+    };
+    auto layer = [this](Block* b, int id, int hp) {
+        b->SetObstacle(PieceEntry(id, hp), board->m_blockObsObjc, true, nullptr, false, 0);
+    };
+    const Case cases[] = {
+        {"both under plain pieces", [](Block*, Tile*) {}, true},
+        {"under a time bomb, which the scan goes on past", [&](Block* b, Tile*) { layer(b, 463, 1); }, true},
+        {"under a bubble start whose draw failed", [&](Block*, Tile* t) { bubbleStart(t, 100); }, true},
+        {"under an empty cell",
+         [this](Block* b, Tile* t) {
+             engine.DestroyImmediate(b->gameObject());
+             board->SetBlockAt(t->m_tilePos, nullptr);
+         },
+         false},
+        {"under an openable box", [&](Block* b, Tile*) { layer(b, 404, 2); }, false},
+        {"under a crown box", [&](Block* b, Tile*) { layer(b, 405, 1); }, false},
+        {"under a bubble start whose draw passed", [&](Block*, Tile* t) { bubbleStart(t, -1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) {
+                if (Block* b = board->BlockAt(Cell(x, y))) {
+                    engine.DestroyImmediate(b->gameObject());
+                    board->SetBlockAt(Cell(x, y), nullptr);
+                }
+                board->TileAt(Cell(x, y))->Reset();
+            }
+        Fill();
+        for (int k : {4, 6})
+            board->TileAt(Cell(k, k))->SetObstacle(TileEntry(107, 1), board->m_tileObsObjc, nullptr, nullptr, false);
+        const Sums atStart = Snapshot();  // as the move began: both tiles
+        c.second(board->BlockAt(Cell(6, 6)), board->TileAt(Cell(6, 6)));
+        Step(atStart);
+        int moss = 0;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                if (board->TileAt(Cell(x, y))->SpreadNum() == 107) ++moss;
+        EXPECT_EQ(moss, c.spreads ? 3 : 2);
+    }
 }
 
 TEST_F(ObstacleStepTest, AQuietBoardHandsTheTurnBackAfterATenth) {
