@@ -16,17 +16,20 @@
 #include "LevelScene.h"
 #include "ShowcaseScene.h"
 #include "core/Game.h"
+#include "core/GameAssets.h"
 #include "core/HVCipher.h"
 #include "core/Splash.h"
 #include "editor/EditorScene.h"
 #include "editor/EditorScript.h"
 #include "engine/AdNetworkStandIn.h"
+#include "engine/AssetsDir.h"
 #include "engine/Audio.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
 #include "engine/LaunchLinks.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/StoreStandIn.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/input/Input.h"
@@ -210,10 +213,11 @@ public:
             std::cerr << "quenlit: saving the player's store failed: " << saved.error() << "\n";
             return 1;
         }
-        std::printf("quenlit: %lld frames, %.2f s game time, seed %llu, scene %s, %zu objects, data %s\n",
+        std::printf("quenlit: %lld frames, %.2f s game time, seed %llu, scene %s, %zu objects, data %s, assets %s\n",
                     static_cast<long long>(m_engine->time().frameCount), m_engine->time().time,
                     static_cast<unsigned long long>(m_opt.seed), m_engine->activeScene().c_str(),
-                    m_engine->ObjectCount(), m_dataDir.string().c_str());
+                    m_engine->ObjectCount(), m_dataDir.string().c_str(),
+                    m_engine->resources().Root().string().c_str());
         if (!m_opt.screenshot.empty()) std::printf("quenlit: screenshot %s\n", m_opt.screenshot.c_str());
         return 0;
     }
@@ -317,7 +321,10 @@ int main(int argc, char** argv) {
                        ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", opt.seed, "Seed of the random generator");
     app.add_option("--data-dir", opt.dataDir, "Folder of the player's saved data (default: $XDG_DATA_HOME/quenlit)");
-    app.add_option("--assets", opt.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
+    app.set_version_flag("--version", std::string("quenlit ") + QUENLIT_VERSION);
+    app.add_option("--assets", opt.assetsDir,
+                   "Folder of the game's assets (default: $QUENLIT_ASSETS, else share/quenlit beside the program's "
+                   "folder, else the build's)");
     app.add_option("--scene", opt.scene,
                    "Scene to start in: " + SceneList() + " (default " + opt.scene +
                        "; Popups with --popup, Level plays --level with --tap)");
@@ -348,6 +355,13 @@ int main(int argc, char** argv) {
     app.add_flag("--level-summary", levelSummaryOnly, "With --level: print only the one-line summary");
     app.add_flag("--level-editor", level.editor, "With --level: read it as the editor does (no move adjustment)");
     CLI11_PARSE(app, argc, argv);
+    // One folder for the whole run, checked before anything reads from it.
+    const engine::AssetsDir assets = engine::ResolveAssetsDir(opt.assetsDir);
+    if (auto ok = core::CheckGameAssets(assets); !ok) {
+        std::cerr << "quenlit: " << ok.error() << "\n";
+        return 2;
+    }
+    opt.assetsDir = assets.dir.string();
 
     if (opt.scene == "Level") {
         opt.level = level.level;

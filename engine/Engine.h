@@ -45,7 +45,7 @@ struct EngineOptions {
     // Headless frames all last this long; windowed frames measure real time.
     float fixedDeltaTime = 1.0f / 60.0f;
     std::uint64_t seed = 0;
-    std::filesystem::path assetsDir;  // empty: the build's assets folder
+    std::filesystem::path assetsDir;  // empty: the program's (engine/AssetsDir.h)
     // The player's data folder (store, settings overrides, logs); empty: none, as in
     // tests that keep everything in memory.
     std::filesystem::path dataDir;

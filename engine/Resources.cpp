@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/AssetsDir.h"
+
 namespace engine {
 
 namespace {
@@ -35,7 +37,7 @@ bool IsFile(const std::filesystem::path& file) {
 }  // namespace
 
 Resources::Resources(std::filesystem::path root)
-    : m_root(root.empty() ? std::filesystem::path(QUENLIT_ASSETS_DIR) : std::move(root)) {}
+    : m_root(root.empty() ? ResolveAssetsDir().dir : std::move(root)) {}
 
 Result<std::filesystem::path> Resources::Locate(std::string_view path) const {
     if (auto inside = CheckInsideRoot(path); !inside) return Result<std::filesystem::path>::Fail(inside.error());

@@ -13,9 +13,9 @@ namespace engine {
 
 class Resources {
 public:
-    // The repository's assets folder unless the caller names another; an empty
-    // path also means the repository's folder.
-    explicit Resources(std::filesystem::path root = QUENLIT_ASSETS_DIR);
+    // The program's assets folder (engine/AssetsDir.h) unless the caller names
+    // another; an empty path also means the program's folder.
+    explicit Resources(std::filesystem::path root = {});
 
     const std::filesystem::path& Root() const { return m_root; }
 

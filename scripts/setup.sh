@@ -12,7 +12,7 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libcli11-dev
 )
 if [ "${1:-}" != play ]; then
-  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth desktop-file-utils)
 fi
 
 missing=()

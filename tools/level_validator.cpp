@@ -7,11 +7,12 @@
 #include <string>
 
 #include "board/LevelFileCommand.h"
+#include "engine/AssetsDir.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Checks the shipped level files."};
-    std::string assets = QUENLIT_ASSETS_DIR;
-    app.add_option("--assets", assets, "the assets folder holding Maps/, StageInfo and moveedit");
+    std::string assets;
+    app.add_option("--assets", assets, "the assets folder holding Maps/, StageInfo and moveedit (default: the game's)");
     CLI11_PARSE(app, argc, argv);
-    return board::RunLevelValidator(assets, std::cout, std::cerr);
+    return board::RunLevelValidator(engine::ResolveAssetsDir(assets).dir, std::cout, std::cerr);
 }

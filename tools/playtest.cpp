@@ -21,6 +21,8 @@
 #include "board/PlaytestBatch.h"
 #include "board/PlaytestSummary.h"
 #include "core/Define.h"
+#include "core/GameAssets.h"
+#include "engine/AssetsDir.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Plays levels headless with a seeded bot or given taps."};
@@ -47,8 +49,14 @@ int main(int argc, char** argv) {
     app.add_flag("--fail-unwon", failUnwon, "exit with status 4 when a level was never won");
     app.add_option("--taps", taps, "cells to tap, column,row (row 0 at the bottom): \"c,r;c,r;...\"");
     app.add_flag("--print-board", printBoard, "print the board as the level writer writes it after every rest");
-    app.add_option("--assets", assets, "the assets folder (default: the build's)");
+    app.add_option("--assets", assets, "the assets folder (default: the game's)");
     CLI11_PARSE(app, argc, argv);
+    const engine::AssetsDir found = engine::ResolveAssetsDir(assets);
+    if (auto ok = core::CheckGameAssets(found); !ok) {
+        std::cerr << "playtest: " << ok.error() << "\n";
+        return 1;
+    }
+    assets = found.dir.string();
     if (all == !level.empty()) {
         std::cerr << "playtest: give --level N|FILE or --all\n";
         return 1;

@@ -27,6 +27,7 @@
 #include "ui/PopupCheckInBonus.h"
 #include "ui/PopupMemberShipBonus.h"
 #include "ui/PopupController.h"
+#include "ui/PopupGetFreeCoin.h"
 #include "ui/RewardVideo.h"
 #include "ui/ShopPopups.h"
 #include "ui/StoreNotice.h"
@@ -39,6 +40,7 @@ using core::GameData;
 using core::ObjectManager;
 using core::Static;
 using TimePoint = engine::UtcClock::TimePoint;
+constexpr int kMapVideoCoins = 100;  // the map's free-coin video
 
 // Game-clock seconds of a time service's answer when it answered, else of the device.
 std::int64_t CurrentTime(bool success, TimePoint now) { return success ? Static::NowTime(now) : Static::NowTime(); }
@@ -440,9 +442,13 @@ void CanvasMapUi::GetFreeCoin() {
     LogEvent("ShowVideoAdsReward", "Map", "Click100");
     ShowRewardVideo([](bool isDone) {
         if (!isDone) return;
+        // The video counted for its mission and its coins are one save.
+        const auto action = core::PlayerAction();
         CountRewardedVideo();
         LogEvent("ShowVideoAdsReward", "Map", "Done100");
-        if (PopupController* popups = Popups(); popups && popups->m_popupGetFreeCoin) popups->m_popupGetFreeCoin->SetActive(true);
+        PopupController* popups = Popups();
+        if (auto* coin = popups ? PopupController::Open<PopupGetFreeCoin>(popups->m_popupGetFreeCoin) : nullptr)
+            coin->Give(kMapVideoCoins);
     });
 }
 

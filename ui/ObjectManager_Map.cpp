@@ -98,8 +98,10 @@ void ObjectManager::OnGetGift() {
     // A tap while the coin popup is already open would pay the gift twice.
     if (popups->m_popupGetFreeCoin->activeSelf()) return;
     const ConfigManager& config = *ConfigManager::Instance();
+    // The coins and the gift's taken mark are one save.
+    const auto action = PlayerAction();
     if (auto* coin = ui::PopupController::Open<ui::PopupGetFreeCoin>(popups->m_popupGetFreeCoin))
-        coin->m_giveCoin = config.GIFTBOX_COIN;
+        coin->Give(config.GIFTBOX_COIN);
     if (m_giftBox) m_giftBox->SetActive(false);
     engine::KeyValueStore& store = engine().store();
     if (auto scrambled = HVCipher::EncryptXOR(std::to_string(config.GIFTBOX_ID)))
@@ -313,13 +315,18 @@ void ObjectManager::OpenFacebookPage() {
         // The reward is marked taken before the popup opens, so leaving the game in the
         // second before it opens loses it rather than paying it on every launch.
         const engine::Weak<ui::PopupController> c(popups);
-        const int coins = m_facebookCoinCount;
+        const int coins = ui::rewards::ClampRewardCoins(m_facebookCoinCount);
+        // Paid now, with the mark in one save; the popup a second later only shows them.
+        const auto action = PlayerAction();
+        Static& st = *Static::Instance();
+        st.s_coinCount += coins;
+        st.SaveUserData();
         engine().tweens().DelayedCall(
             1.0f,
             [c, coins] {
                 if (!c) return;
                 if (auto* coin = ui::PopupController::Open<ui::PopupGetFreeCoin>(c->m_popupGetFreeCoin))
-                    coin->m_giveCoin = coins;
+                    coin->ShowPaid(coins);
             },
             true);
         if (auto marker = HVCipher::EncryptXOR(kFacebookCoinTaken)) store.SetString(kFacebookCoinKey, marker.value());

@@ -217,6 +217,8 @@ void PopupCheckInBonus::OnGetFreeCoin() {
         // The video's day is spent even when the popup went meanwhile; paid once a day.
         if (!rewards::IsDue(GameData::ParseTime(data.DailyVideoBonusTime()), now)) return;
         LogEvent("ShowVideoAdsReward", "CheckInPop", "Done_150");
+        // The video counted for its mission and its reward are one save.
+        const auto videoAction = core::PlayerAction();
         CountRewardedVideo();
         data.SetDailyVideoBonusTime(std::to_string(rewards::NextUtcMidnight(now)));
         if (self) self->SetButton(self->m_adsButton.Get(), false);
@@ -229,7 +231,7 @@ void PopupCheckInBonus::OnGetFreeCoin() {
             if (self) self->RefreshCounters();
             return;
         }
-        coin->m_giveCoin = rewards::kCheckInVideoCoins;
+        coin->Give(rewards::kCheckInVideoCoins);
         coin->m_callback = [self] {
             if (self) self->RefreshCounters();
         };

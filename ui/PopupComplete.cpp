@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/GameDataStoredValues.h"
 #include "core/ConfigManager.h"
 #include "core/Define.h"
 #include "core/FxManager.h"
@@ -52,7 +53,7 @@ void ShowBannerAndInterstitial() {
     }
 }
 
-// A coin reward through the free-coin popup; the popup pays the coins.
+// A coin reward through the free-coin popup, paid at once in the caller's save.
 void OpenFreeCoin(int coins, const std::string& place) {
     PopupController* c = PopupController::Instance();
     if (!c || !c->m_popupGetFreeCoin) return;
@@ -60,7 +61,7 @@ void OpenFreeCoin(int coins, const std::string& place) {
     if (!c->m_popupGetFreeCoin->transform().GetChild(0)) return;
     LogEvent("ShowVideoAdsReward", place, "Done_" + std::to_string(coins));
     if (popup) {
-        popup->m_giveCoin = coins;
+        popup->Give(coins);
         popup->m_callback = nullptr;
     }
 }
@@ -221,6 +222,8 @@ void PopupComplete::OnGetFreeCoin() {
     ShowRewardVideo([self, coins](bool rewarded) {
         if (self) self->m_isWatching = false;
         if (!rewarded) return;
+        // The video counted for its mission and its reward are one save.
+        const auto videoAction = core::PlayerAction();
         CountRewardedVideo();
         OpenFreeCoin(coins, "Complete");
         if (self && self->m_buttonFreeCoin) self->m_buttonFreeCoin->SetActive(false);
@@ -245,6 +248,8 @@ void PopupComplete::OnShareDone(bool isClickedShare) {
         const int coins = Config().RESULT_SHARE_REWARD;
         LogEvent("ShowVideoAdsReward", "Share", "Click_" + std::to_string(coins));
         bool stored = false;
+        // The next due time and the coins are one save.
+        const auto action = core::PlayerAction();
         core::Static::NowUtcTime([&stored](bool ok, engine::UtcClock::TimePoint utc) {
             if (!ok) return;
             core::GameData::Instance()->SetShareTime(std::to_string(NextMidnight(utc)));

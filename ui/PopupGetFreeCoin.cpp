@@ -17,11 +17,30 @@
 
 namespace ui {
 
+void PopupGetFreeCoin::ShowPaid(int coins) {
+    m_giveCoin = rewards::ClampRewardCoins(coins);
+    m_paidSoFar = m_giveCoin;
+    m_prepaid = true;
+    m_balanceBefore = core::Static::Instance()->s_coinCount - m_giveCoin;
+}
+
+void PopupGetFreeCoin::Give(int coins) {
+    const int amount = rewards::ClampRewardCoins(coins);
+    (void)rewards::GrantReward(BonusItemType::Coin, amount);
+    core::Static::Instance()->SaveUserData();
+    ShowPaid(amount);
+}
+
+void PopupGetFreeCoin::ShowBalance() {
+    const int balance = core::Static::Instance()->s_coinCount;
+    if (m_textCoin)
+        m_textCoin->SetText(std::to_string(m_prepaid ? std::min(balance, m_balanceBefore + m_landed) : balance));
+}
+
 void PopupGetFreeCoin::Start() {
     PopupStart();
-    m_giveCoin = rewards::ClampRewardCoins(m_giveCoin);
-    core::Static& s = *core::Static::Instance();
-    if (m_textCoin) m_textCoin->SetText(std::to_string(s.s_coinCount));
+    if (!m_prepaid) m_giveCoin = rewards::ClampRewardCoins(m_giveCoin);
+    ShowBalance();
     if (m_textAmount) m_textAmount->SetText("+" + std::to_string(m_giveCoin));
     if (core::FxManager* fx = core::FxManager::Instance(); fx && m_audioFreeCoinStart) fx->PlayFx(m_audioFreeCoinStart, 1, 0);
 
@@ -73,6 +92,12 @@ void PopupGetFreeCoin::Start() {
 
 void PopupGetFreeCoin::Land(int share) {
     if (m_finished || share <= 0) return;
+    if (m_prepaid) {
+        m_landed = std::min(m_giveCoin, m_landed + share);
+        ShowBalance();
+        if (core::FxManager* fx = core::FxManager::Instance(); fx && m_audioFreeCoinEnd) fx->PlayFx(m_audioFreeCoinEnd, 1, 0);
+        return;
+    }
     const int left = m_giveCoin - m_paidSoFar;
     share = std::min(share, left);
     if (share <= 0) return;
@@ -95,6 +120,8 @@ void PopupGetFreeCoin::PayRest() {
 void PopupGetFreeCoin::Finish(bool close) {
     if (m_finished) return;
     PayRest();
+    m_landed = m_giveCoin;
+    ShowBalance();
     m_finished = true;
     if (m_callback) {
         std::function<void()> done = std::move(m_callback);
@@ -108,7 +135,7 @@ void PopupGetFreeCoin::OnGetCoin() { Finish(true); }
 
 void PopupGetFreeCoin::OnDestroy() {
     // Amounts never reached Start when the popup went at once; they are clamped here too.
-    m_giveCoin = rewards::ClampRewardCoins(m_giveCoin);
+    if (!m_prepaid) m_giveCoin = rewards::ClampRewardCoins(m_giveCoin);
     Finish(false);
     PopupCommon::OnDestroy();
 }

@@ -4,6 +4,9 @@
 // shares add up to the whole amount. A tap pays what is still in the air at once, and
 // a popup that goes before its coins land (back key, scene change) pays the rest then:
 // nothing earned is lost and nothing is paid twice. Amounts are clamped before paying.
+// A reward whose taken mark is stored is paid with Give, in the same save as the mark:
+// paying coin by coin would leave a game killed mid-flight with the mark and part of
+// the coins. The coins then fly for show while the balance counts up to the total.
 #include <functional>
 #include <vector>
 
@@ -34,6 +37,10 @@ public:
     engine::ClipRef m_audioFreeCoinStart, m_audioFreeCoinEnd;
 
     void SetCallback(std::function<void()> callback) { m_callback = std::move(callback); }
+    // Pays the (clamped) amount at once, in the caller's save, and shows it flying in.
+    void Give(int coins);
+    // Shows coins the caller has already paid (clamped as Give does).
+    void ShowPaid(int coins);
     // The tap: pays the coins still in the air and closes.
     void OnGetCoin();
     int paid() const { return m_paidSoFar; }
@@ -46,8 +53,12 @@ private:
     void Land(int share);
     void Finish(bool close);
     void PayRest();
+    void ShowBalance();
     int m_paidSoFar = 0;
     bool m_finished = false;
+    bool m_prepaid = false;
+    int m_balanceBefore = 0;  // the balance before a prepaid reward
+    int m_landed = 0;         // of a prepaid reward, what has landed so far
 };
 
 void BuildPopupGetFreeCoin(engine::GameObject& root);

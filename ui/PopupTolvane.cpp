@@ -70,7 +70,7 @@ void PopupTolvane::OnClose() {
         if (root && root->m_tolvaneCoin) root->m_tolvaneCoin->SetActive(false);
         PopupController* popups = PopupController::Instance();
         if (auto* coin = popups ? PopupController::Open<PopupGetFreeCoin>(popups->m_popupGetFreeCoin) : nullptr) {
-            coin->m_giveCoin = coins;
+            coin->Give(coins);
         } else {
             // No coin popup to fly them: the coins are still the player's.
             core::Static& s = *core::Static::Instance();

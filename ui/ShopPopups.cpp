@@ -144,11 +144,13 @@ void PopupShop::OnGetFreeCoin() {
     ShowRewardVideo([self](bool rewarded) {
         if (!rewarded) return;
         LogEvent("ShowVideoAdsReward", "Shop", "Done_100");
+        // The video counted for its mission and its reward are one save.
+        const auto videoAction = core::PlayerAction();
         CountRewardedVideo();
         PopupController* popups = PopupController::Instance();
         auto* coin = popups ? PopupController::Open<PopupGetFreeCoin>(popups->m_popupGetFreeCoin) : nullptr;
         if (!coin) return;
-        coin->m_giveCoin = kFreeCoins;
+        coin->Give(kFreeCoins);
         coin->m_callback = [self] {
             if (self) SetCoinText(self->m_textCoin);
         };

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <string>
 #include <system_error>
 
 namespace engine {
@@ -53,6 +54,19 @@ Status SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& file) {
     if (IMG_SavePNG(surface, file.c_str()) != 0)
         return Status::Fail("cannot write " + file.string() + ": " + IMG_GetError());
     return Status::Ok();
+}
+
+Status SavePixelsPng(int width, int height, const std::vector<Rgba8>& pixels, const std::filesystem::path& file) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return Status::Fail("the picture for " + file.string() + " is not " + std::to_string(width) + " by " +
+                            std::to_string(height) + " pixels");
+    // The surface only borrows the pixels; SDL does not write through it here.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(pixels.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return Status::Fail(std::string("cannot make a picture surface: ") + SDL_GetError());
+    const Status saved = SaveSurfacePng(surface, file);
+    SDL_FreeSurface(surface);
+    return saved;
 }
 
 }  // namespace engine

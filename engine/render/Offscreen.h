@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/Result.h"
 #include "engine/render/DrawList.h"
@@ -36,5 +37,7 @@ private:
 
 // Writes a surface as PNG, making the folder when it is missing.
 Status SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& file);
+// The same for pixels drawn in memory (a PixelCanvas's), rows from the top.
+Status SavePixelsPng(int width, int height, const std::vector<Rgba8>& pixels, const std::filesystem::path& file);
 
 }  // namespace engine

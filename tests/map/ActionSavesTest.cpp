@@ -18,6 +18,7 @@
 #include "core/GameData.h"
 #include "core/ObjectManager.h"
 #include "core/Static.h"
+#include "engine/Animator.h"
 #include "engine/Clock.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
@@ -30,7 +31,9 @@
 #include "services/StoreManager.h"
 #include "ui/PopupCheckInBonus.h"
 #include "ui/PopupContinue.h"
+#include "ui/DailyMissions.h"
 #include "ui/PopupController.h"
+#include "ui/PopupDailyMission.h"
 #include "ui/PopupLuckyWheel.h"
 #include "ui/PopupStarGiftBox.h"
 #include "ui/ShopPopups.h"
@@ -47,8 +50,10 @@ class World {
 public:
     explicit World(const fs::path& dir) : e(Options(dir)) {
         core::BackManager::m_activeList.clear();
-        e.SetUtcClock(std::make_unique<engine::ManualUtcClock>(std::chrono::sys_days{std::chrono::year{2026} / 5 / 10} +
-                                                              std::chrono::hours{15}));
+        auto owned = std::make_unique<engine::ManualUtcClock>(std::chrono::sys_days{std::chrono::year{2026} / 5 / 10} +
+                                                              std::chrono::hours{15});
+        clock = owned.get();
+        e.SetUtcClock(std::move(owned));
         auto store = engine::KeyValueStore::Open(engine::StoreFilePath(dir));
         EXPECT_TRUE(store.ok()) << store.error();
         if (store) e.SetStore(std::move(store).value());
@@ -115,6 +120,7 @@ public:
     core::GameData& Data() { return *core::GameData::Instance(); }
 
     engine::Engine e;
+    engine::ManualUtcClock* clock = nullptr;
 };
 
 struct Action {
@@ -260,6 +266,52 @@ TEST_F(ActionSaves, EveryActionIsKeptWholeOrNotAtAll) {
              w.e.RunFrames(2);
          },
          [](World&) { PopupController::Shown<ui::PopupContinue>(World::Popups().m_popupContinue)->Continue(); }},
+        {"daily mission reward claimed",
+         [](World& w) {
+             w.PastTitle();
+             w.Data().SetDailyMission(0, 3);
+             w.TapOn(&core::ObjectManager::Instance()->m_dailyMissionAnimator->transform().parent()->gameObject());
+             w.e.RunSeconds(0.5f);
+             auto* list = PopupController::Shown<ui::PopupDailyMission>(World::Popups().m_popupDailyMission);
+             ASSERT_NE(list, nullptr);
+             list->rows().at(0)->GetReward(ui::ShippedDailyMissions()[0]);
+             w.e.RunSeconds(0.5f);
+             ASSERT_NE(PopupController::Shown<ui::PopupSpinReward>(World::Popups().m_popupBonus), nullptr);
+         },
+         [](World&) { PopupController::Shown<ui::PopupSpinReward>(World::Popups().m_popupBonus)->OnGetBonus(); }},
+        {"daily missions' new day",
+         [](World& w) {
+             w.PastTitle();
+             w.Data().SetDailyMission(0, 3);
+             w.Data().SetDailyMissionReward(0, 1);
+             w.Data().SetDailyMission(3, 2);
+             w.clock->Advance(std::chrono::hours{24});
+         },
+         [](World&) { core::ObjectManager::Instance()->DailyMissionDayStep(core::Static::NowTime()); }},
+        {"shuffle booster used",
+         [](World& w) {
+             w.StartLevelOne();
+             // Past the goal banner and level 1's tutorial.
+             engine::InputSystem::Of(w.e).Tap({360, 590});
+             w.e.RunSeconds(1.0f);
+             engine::GameObject* tutorial = World::Popups().m_popupTutorial.Get();
+             ASSERT_TRUE(tutorial && tutorial->activeSelf());
+             engine::Button* ok = nullptr;
+             for (engine::Button* b : tutorial->GetComponentsInChildren<engine::Button>())
+                 if (b->gameObject()->name() == "ButtonOk") ok = b;
+             ASSERT_NE(ok, nullptr);
+             ok->Click();
+             board::PuzzleManager& board = *board::PuzzleManager::Instance();
+             for (int i = 0; i < 600 && (board.m_isDraging || !board.IsResting()); ++i) w.e.Step();
+             ASSERT_FALSE(board.m_isDraging);
+         },
+         [](World&) { board::PuzzleManager::Instance()->SelectItem(board::ItemType::Shuffle); }},
+        {"map gift's coins",
+         [](World& w) { w.PastTitle(); },
+         [](World& w) {
+             core::ObjectManager::Instance()->OnGetGift();
+             w.e.RunSeconds(3);  // the coins fly in; they were paid with the mark
+         }},
         {"coin pack bought",
          [](World& w) {
              w.PastTitle();

@@ -198,6 +198,69 @@ TEST_F(StoreManagerTest, ASaleHandedOverBeforeTheProgressIsLoadedWaitsForIt) {
     EXPECT_TRUE(second.standIn->PendingPurchases().empty());
 }
 
+// A purchase waiting for approval when the game ends is on record and comes at a
+// later start once approved; one the store never approves stays waiting.
+TEST_F(StoreManagerTest, APurchaseWaitingForApprovalSurvivesARestart) {
+    int coins = 0;
+    {
+        GameRun first(dir, Script(R"({"answers": ["pending"], "approve_after": 30})"));
+        coins = first.state->s_coinCount;
+        first.state->SaveUserData();
+        first.manager->PerformIAP(kCoins10, [](bool) {});
+        first.Run(1);
+        ASSERT_EQ(first.standIn->AwaitingApproval().size(), 1u);
+    }  // ends before the approval
+    {
+        GameRun second(dir, {});
+        second.Run(31);  // the approval falls due 30 s after the deferral
+        second.state->LoadUserData();
+        EXPECT_EQ(second.state->s_coinCount, coins + kCoins10Grant) << "delivered once approved";
+        EXPECT_TRUE(second.standIn->AwaitingApproval().empty());
+        EXPECT_TRUE(second.standIn->PendingPurchases().empty());
+    }
+    {
+        GameRun never(dir, Script(R"({"answers": ["pending"], "approve_after": -1})"));
+        never.manager->PerformIAP(kCoins10, [](bool) {});
+        never.Run(1);
+        ASSERT_EQ(never.standIn->AwaitingApproval().size(), 1u);
+    }
+    GameRun third(dir, {});
+    third.Run(1);
+    EXPECT_EQ(third.standIn->AwaitingApproval().size(), 1u) << "still waiting, not lost";
+}
+
+// A lost ledger never lets a new sale meet an old sale's mark: ids carry the ledger's
+// own name, and marks of sales the store no longer holds are dropped at start.
+TEST_F(StoreManagerTest, ALostLedgerNeverTurnsANewSaleIntoAnOldOne) {
+    std::string firstId;
+    {
+        GameRun first(dir, {});
+        first.standIn->SetBeforeConfirm([&firstId](const std::string& id) { firstId = id; });
+        first.manager->PerformIAP(kCoins10, [](bool) {});
+        first.Run(1);
+        ASSERT_FALSE(firstId.empty());
+        // As a kill between the confirmation and the mark's removal leaves it.
+        first.engine->store().SetInt(StoreManager::kGrantedPrefix + firstId, 1);
+        first.engine->store().SetInt(std::string(StoreManager::kGrantedPrefix) + "LOCAL.1", 1);
+        ASSERT_TRUE(first.engine->store().Save().ok());
+    }
+    fs::remove(dir / engine::StoreStandIn::kLedgerFile);  // the ledger is lost
+
+    GameRun second(dir, {});
+    second.Run(0.5);
+    for (const std::string& id : {firstId, std::string("LOCAL.1")})
+        EXPECT_FALSE(second.engine->store().HasKey(StoreManager::kGrantedPrefix + id)) << "confirmed, so dropped";
+    const int coins = second.state->s_coinCount;
+    std::string secondId;
+    second.standIn->SetBeforeConfirm([&secondId](const std::string& id) { secondId = id; });
+    std::optional<bool> answer;
+    second.manager->PerformIAP(kCoins10, [&](bool ok) { answer = ok; });
+    second.Run(1);
+    EXPECT_EQ(answer, true);
+    EXPECT_NE(secondId, firstId);
+    EXPECT_EQ(second.state->s_coinCount, coins + kCoins10Grant);
+}
+
 TEST_F(StoreManagerTest, ASecondPurchaseWhileOneRunsIsRefusedWithAMessage) {
     GameRun run(dir, {});
     std::optional<bool> first, second, inside;
