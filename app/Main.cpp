@@ -27,6 +27,7 @@
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
 #include "engine/LaunchLinks.h"
+#include "engine/Localization.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -61,6 +62,7 @@ struct Options {
     ui::PreviewOptions preview;
     std::string level;  // the level the "Level" scene plays
     std::string editorScript;  // steps that drive the editor
+    bool languageGiven = false;
 };
 
 // "X,Y" or "X,Y@FRAME" in logical screen pixels.
@@ -114,6 +116,7 @@ public:
     }
 
     engine::Engine& engine() { return *m_engine; }
+    void SetWindow(engine::Window* window) { m_window = window; }
 
     // Store, scenes and the screenshot; false (with the message printed) on failure.
     bool Prepare() {
@@ -126,6 +129,10 @@ public:
         m_engine->SetStore(engine::OpenPlayerStore(engine::StoreFilePath(m_dataDir), std::chrono::system_clock::now()));
         if (!InstallScripts()) return false;
         RegisterScenes(*m_engine, m_opt);
+        // The editor is opened straight from the command line, past the start-up scene
+        // that would choose the language.
+        if (m_opt.scene == editor::kSceneEditor && m_opt.languageGiven)
+            engine::Localization::Of(*m_engine).SetCurrentLanguage(m_opt.preview.language);
         if (!m_engine->LoadScene(m_opt.scene)) {
             // The engine has said which, and listed the scenes there are.
             return false;
@@ -144,7 +151,11 @@ public:
             m_engine->AddHook(engine::Engine::Phase::Render, [this] {
                 if (m_shotTaken || !ShotDue()) return;
                 m_shotTaken = true;
-                m_shotStatus = engine::Graphics::Of(*m_engine).CaptureFrame(m_opt.screenshot);
+                // In a window the picture is the window's own, at its size and scale.
+                if (m_window)
+                    m_window->CaptureNextFrame(m_opt.screenshot);
+                else
+                    m_shotStatus = engine::Graphics::Of(*m_engine).CaptureFrame(m_opt.screenshot);
                 m_engine->RequestQuit();
             });
         }
@@ -200,6 +211,7 @@ public:
         }
         if (m_script && m_script->exitCode() != 0) return m_script->exitCode();
         if (!m_opt.screenshot.empty()) {
+            if (m_window && m_shotTaken) m_shotStatus = m_window->captureStatus();
             if (!m_shotTaken) {
                 std::cerr << "quenlit: the run ended before the screenshot's frame\n";
                 return 1;
@@ -235,6 +247,7 @@ private:
     const Options& m_opt;
     std::filesystem::path m_dataDir;
     std::unique_ptr<engine::Engine> m_engine;
+    engine::Window* m_window = nullptr;
     bool m_shotTaken = false;
     engine::Status m_shotStatus;
     std::unique_ptr<editor::ScriptRunner> m_script;
@@ -279,11 +292,12 @@ int RunWindowed(const Options& opt) {
         std::cerr << "quenlit: " << window.error() << ". Use --headless to run without a window.\n";
         return 2;
     }
+    std::unique_ptr<engine::Window> owned = std::move(window).value();
+    engine::Window& w = *owned;
+    run.SetWindow(&w);
     if (!run.Prepare()) return 1;
     engine::Engine& e = run.engine();
 
-    std::unique_ptr<engine::Window> owned = std::move(window).value();
-    engine::Window& w = *owned;
     engine::Window::RunOptions ro;
     ro.maxFrames = opt.framesGiven || !opt.screenshot.empty() ? run.FrameLimit() : -1;
     // Taps go in as window events, so they take the path the mouse takes.
@@ -345,7 +359,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember(ui::PreviewPopups()));
     app.add_option("--popup-level", opt.preview.level, "With --scene Popups: the level the screens show (default 12)")
         ->check(CLI::PositiveNumber);
-    app.add_option("--language", opt.preview.language, "With --scene Popups: English or Korean")
+    auto* language =
+        app.add_option("--language", opt.preview.language, "With --scene Popups or SceneEditor: English or Korean")
         ->check(CLI::IsMember({"English", "Korean"}));
     board::LevelPrintRequest level;
     bool levelSummaryOnly = false;
@@ -376,6 +391,7 @@ int main(int argc, char** argv) {
     }
 
     opt.framesGiven = frames->count() > 0;
+    opt.languageGiven = language->count() > 0;
     if (at >= 0) opt.at = at;
     for (const std::string& t : taps) {
         auto tap = ParseTap(t);

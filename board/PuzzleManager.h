@@ -211,6 +211,9 @@ public:
     // ---- map building
     void SetTiles(int index);
     void SetBlocks();
+    // Pieces of a map are drawn only over its cells, so those that enter from beyond
+    // the board's edge appear as they reach it.
+    void ClipBlocksToTiles(int index);
     void SetMapData(int index);
     void BaseTileCheck();
     void PortalTileCheck();

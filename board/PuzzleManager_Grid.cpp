@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/input/Collider.h"
+#include "engine/render/SpriteClip.h"
 
 namespace board {
 
@@ -76,6 +77,10 @@ void PuzzleManager::SetTiles(int index) {
         return;
     }
     MapObject& map = *m_mapObjects[static_cast<std::size_t>(index)];
+    // The cells are laid anew; until a level's pieces are placed on them (and in the
+    // editor) pieces show wherever they are.
+    if (engine::GameObject* pieces = map.m_blockParent.Get())
+        if (auto* clip = pieces->GetComponent<engine::SpriteClip>()) clip->SetEnabled(false);
     Grid<Tile> tiles = MakeGrid<Tile>(m_boardSizeV, m_boardSizeH);
     Grid<Block> blocks = MakeGrid<Block>(m_boardSizeV, m_boardSizeH);
     m_tileParent = map.m_tileParent;
@@ -162,7 +167,29 @@ void PuzzleManager::SetBlocks() {
                 }
             }
         }
+        ClipBlocksToTiles(index);
     }
+}
+
+void PuzzleManager::ClipBlocksToTiles(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_mapTiles.size() ||
+        static_cast<std::size_t>(index) >= m_mapObjects.size())
+        return;
+    MapObject* map = m_mapObjects[static_cast<std::size_t>(index)].Get();
+    engine::GameObject* parent = map ? map->m_blockParent.Get() : nullptr;
+    if (!parent) return;
+    const Grid<Tile>& tiles = m_mapTiles[static_cast<std::size_t>(index)];
+    std::vector<std::vector<bool>> cells(tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        for (std::size_t j = 0; j < tiles[i].size(); ++j) {
+            const Tile* tile = tiles[i][j].Get();
+            cells[i].push_back(tile && tile->m_isActive);
+        }
+    auto* clip = parent->GetComponent<engine::SpriteClip>();
+    if (!clip) clip = parent->AddComponent<engine::SpriteClip>();
+    clip->SetEnabled(true);
+    const Vec3 first = ExchangePos({0, 0});
+    clip->areas = engine::CellAreas(cells, {first.x - m_viewSize / 2, first.y - m_viewSize / 2}, m_viewSize);
 }
 
 void PuzzleManager::SetMapData(int index) {

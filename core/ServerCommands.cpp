@@ -57,8 +57,13 @@ void Post(const std::string& command, const Json& request, std::function<void(en
                   if (!reply) {
                       out = engine::Result<Json>::Fail(command + ": " + reply.error());
                   } else if (!reply.value().Succeeded()) {
-                      out = engine::Result<Json>::Fail(command + ": the server refused it (status " +
-                                                       std::to_string(reply.value().status) + ")");
+                      // The server says why; the designer reads it as it is.
+                      std::string why = command + ": the server refused it (status " +
+                                        std::to_string(reply.value().status) + ")";
+                      const Json& packet = reply.value().body["result_packet"];
+                      if (const auto m = packet.find("message"); m != packet.end() && m->is_string())
+                          why += ": " + m->get<std::string>();
+                      out = engine::Result<Json>::Fail(why);
                   } else {
                       out = std::move(reply).value().body;
                   }

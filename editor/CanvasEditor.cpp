@@ -1,11 +1,13 @@
 #include "editor/CanvasEditor.h"
 
 #include "board/MapObject.h"
+#include "board/LevelFlowRules.h"
 #include "board/MissionSetting.h"
 #include "board/PuzzleManager.h"
 #include "core/ObjectManager.h"
 #include "core/Static.h"
 #include "editor/EditorFraming.h"
+#include "editor/MessageLine.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -28,16 +30,17 @@ void CanvasEditor::OnEnable() {
     SetLevel(Static::Instance()->s_selectedLevel);
 }
 
+void CanvasEditor::OnDisable() {
+    GameUi::OnDisable();
+    // The board it played is gone with the screen.
+    m_testPlayLevel.reset();
+}
+
 void CanvasEditor::BackToLevel() {
     if (core::ObjectManager* root = core::ObjectManager::Instance()) root->BackToStageEditor();
 }
 
-void CanvasEditor::ShowMessage(const std::string& text) {
-    m_lastMessage = text;
-    ++m_messageCount;
-    engine::Log::Info("editor: ", text);
-    if (m_textMessage) ui::look::SetLabel(m_textMessage.Get(), text);
-}
+void CanvasEditor::ShowMessage(const std::string& text) { MessageLine::Say(text); }
 
 void CanvasEditor::ShowPage(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_pages.size()) return;
@@ -65,7 +68,7 @@ void CanvasEditor::RefreshForLevel(bool isReset) {
         SetNormalBlockToggle(rules.m_blockTypeCount, 0, false);
     }
     const core::ObjectManager* root = core::ObjectManager::Instance();
-    m_cameraSize = CameraSizeFor(board->m_screenWidth, board->m_screenHeight, root ? root->m_adsHeight : 0);
+    m_cameraSize = board::CameraSizeFor(board->m_screenWidth, board->m_screenHeight, root ? root->m_adsHeight : 0);
     SetBlockType(rules.m_blockTypeCount);
     engine::Weak<CanvasEditor> self(this);
     SetMissionDetails([self](int n) {

@@ -8,10 +8,12 @@
 // Its work is split over files by concern:
 //   CanvasEditor.cpp          activation, the way back, messages, the board's links
 //   CanvasEditor_Settings.cpp level settings, ratio rows, the stage upload
+//   CanvasEditor_TestPlay.cpp test play on the edited board
 //   CanvasEditor_Palettes.cpp palettes, tile tools, particle switch (tools work)
 //   CanvasEditor_Goals.cpp    goal toggles, quantity rows and the goals they make
 //                             (tools work)
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,9 @@ public:
     void SetInputField();
 };
 
+// A whole decimal number, spaces around allowed; anything else reads as 0.
+int ParseWhole(const std::string& text);
+
 class CanvasEditor : public ui::GameUi {
 public:
     // The editor canvas of the scene, shown or not; null without one.
@@ -94,12 +99,8 @@ public:
     void ShowPage(int index);
     int m_page = 0;
 
-    // A line under the top bar saying what went wrong or what was done.
-    engine::Weak<engine::Text> m_textMessage;
-    void ShowMessage(const std::string& text);
-    const std::string& LastMessage() const { return m_lastMessage; }
-    // How many messages have been shown (a script prints each new one).
-    std::size_t MessageCount() const { return m_messageCount; }
+    // Says on the editor's message lines what went wrong or what was done.
+    static void ShowMessage(const std::string& text);
 
     // ---- catalogues and goal candidates
     std::vector<specials::BlockObstacle> m_blockObstacles;
@@ -142,6 +143,20 @@ public:
     void SetBlockRatioPanel(int count);
     // The save control: writes the board and uploads it as the stage being edited.
     void OnSave();
+    // The first goal of board 0 (the stage list pictures it), if any.
+    static std::optional<int> FirstGoalOfBoard0();
+
+    // ---- test play on the edited board (CanvasEditor_TestPlay.cpp)
+    // The level as test play found it: what a save sends while the board is played.
+    struct TestPlayLevel {
+        std::string text;
+        std::optional<int> firstGoal;
+    };
+    std::optional<TestPlayLevel> m_testPlayLevel;
+    bool IsTestPlaying() const { return m_testPlayLevel.has_value(); }
+    void StartTestPlay();
+    // Back to the level as test play found it.
+    void StopTestPlay();
 
     // ---- screens (CanvasEditor.cpp)
     void BackToLevel();
@@ -158,10 +173,8 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
-private:
-    std::string m_lastMessage;
-    std::size_t m_messageCount = 0;
 };
 
 }  // namespace editor

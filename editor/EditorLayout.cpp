@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/CanvasEditor.h"
+#include "editor/MessageLine.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "ui/Look.h"
+#include "ui/Terms.h"
 
 namespace editor {
 
@@ -67,7 +69,7 @@ engine::Toggle* Tool(engine::Engine& e, GameObject* parent, const std::string& n
 void BuildTopBar(engine::Engine& e, GameObject& canvas, CanvasEditor& editor) {
     GameObject* bar = At(e, "TopBar", &canvas, 0, 0, 720, kTopBarHeight);
     look::Box(bar, palette::kHud)->raycastTarget = true;
-    engine::Button* back = Action(e, bar, "ButtonBack", "Back", look::ButtonStyle::Danger, 8, 6, 130, 52);
+    engine::Button* back = Action(e, bar, "ButtonBack", ui::Term("Ed_Back"), look::ButtonStyle::Danger, 8, 6, 130, 52);
     engine::Weak<CanvasEditor> self(&editor);
     back->onClick.AddListener([self] {
         if (self) self->BackToLevel();
@@ -75,13 +77,52 @@ void BuildTopBar(engine::Engine& e, GameObject& canvas, CanvasEditor& editor) {
     editor.m_button = back;
     GameObject* level = At(e, "TextLevel", bar, 150, 4, 300, 56);
     editor.m_textLevel = look::Label(e, level, "", look::Type::Title, palette::kTextLight);
-    Caption(e, bar, "Moves", 470, 4, 110, 56);
+    Caption(e, bar, ui::Term("Ed_Moves"), 460, 4, 120, 56);
     GameObject* moves = At(e, "TextMoveCount", bar, 580, 4, 132, 56);
     editor.m_textMoveCount = look::Label(e, moves, "", look::Type::Title, palette::kGold);
-    editor.m_textMessage = Caption(e, bar, "", 8, 60, 704, 28, palette::kGold);
+    AddMessageLine(e, bar, 8, 60, 704, 28);
 }
 
 }  // namespace
+
+void AddMessageLine(engine::Engine& e, GameObject* parent, float x, float y, float w, float h) {
+    engine::Text* text = Caption(e, parent, "", x, y, w, h, palette::kGold);
+    text->gameObject()->SetName("TextMessage");
+    text->gameObject()->AddComponent<MessageLine>()->m_text = text;
+}
+
+namespace {
+
+// A title on the left and a number box on the right, in a 228 by 56 cell.
+void BuildInputList(GameObject& root) {
+    engine::Engine& e = root.engine();
+    auto* rect = root.GetComponent<engine::RectTransform>();
+    if (!rect) rect = root.AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({228, 56});
+    auto* row = root.AddComponent<InputList>();
+    row->m_title = Caption(e, &root, "", 0, 0, 118, 56, palette::kTextDark);
+    row->m_inputField = MakeInputField(e, &root, "InputField", "0", 120, 4, 104, 48);
+}
+
+}  // namespace
+
+void BuildSavedLevelButtons(engine::Engine& e, CanvasEditor& editor) {
+    GameObject* level = editor.m_pages.size() > 4 ? editor.m_pages[4].Get() : nullptr;
+    if (!level) return;
+    const float y = 1280 - kPagesTop - kTabHeight - 70;
+    const engine::Weak<GameObject> save = editor.m_popupSave, load = editor.m_popupLoad;
+    Action(e, level, "ButtonSaveAs", ui::Term("Ed_SaveAs"), look::ButtonStyle::Secondary, 250, y, 220, 62)
+        ->onClick.AddListener([save] {
+            if (save) save->SetActive(true);
+        });
+    Action(e, level, "ButtonOpen", ui::Term("Ed_Open"), look::ButtonStyle::Secondary, 482, y, 220, 62)->onClick.AddListener([load] {
+        if (load) load->SetActive(true);
+    });
+}
+
+void RegisterEditorTemplates(engine::Engine& e) {
+    if (!e.FindTemplate("Editor/InputList")) e.RegisterTemplate(engine::Template{"Editor/InputList", BuildInputList});
+}
 
 engine::InputField* MakeInputField(engine::Engine& e, GameObject* parent, const char* name, const char* hint, float x,
                                    float y, float width, float height) {
@@ -104,6 +145,8 @@ void BuildCanvasEditor(engine::Engine& e, GameObject& canvas, CanvasEditor& edit
     editor.m_isCanvas = true;
 
     constexpr std::array<const char*, 5> kTabs{"Tiles", "Pieces", "Tools", "Goals", "Level"};
+    constexpr std::array<const char*, 5> kTabTerms{"Ed_TabTiles", "Ed_TabPieces", "Ed_TabTools", "Ed_TabGoals",
+                                                   "Ed_TabLevel"};
     const float pageTop = kPagesTop + kTabHeight;
     const float pageHeight = 1280 - pageTop;
     GameObject* tabs = At(e, "Tabs", &canvas, 0, kPagesTop, 720, kTabHeight);
@@ -111,7 +154,7 @@ void BuildCanvasEditor(engine::Engine& e, GameObject& canvas, CanvasEditor& edit
     engine::Weak<CanvasEditor> self(&editor);
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
         const float w = 720.0f / static_cast<float>(kTabs.size());
-        engine::Button* tab = Action(e, tabs, std::string("Tab") + kTabs[i], kTabs[i], look::ButtonStyle::Secondary,
+        engine::Button* tab = Action(e, tabs, std::string("Tab") + kTabs[i], ui::Term(kTabTerms[i]), look::ButtonStyle::Secondary,
                                      static_cast<float>(i) * w + 4, 6, w - 8, kTabHeight - 12);
         const int index = static_cast<int>(i);
         tab->onClick.AddListener([self, index] {
@@ -123,25 +166,25 @@ void BuildCanvasEditor(engine::Engine& e, GameObject& canvas, CanvasEditor& edit
         editor.m_pages.push_back(page);
     }
     GameObject* tiles = editor.m_pages[0].Get();
-    Caption(e, tiles, "Tile obstacles", 12, 4, 300, 28, palette::kTextDark);
+    Caption(e, tiles, ui::Term("Ed_TileObstacles"), 12, 4, 300, 28, palette::kTextDark);
     editor.m_tileObsParents = Grid(e, "TileObsParents", tiles, 0, 32, 720, 190, {64, 64}, 10);
-    Caption(e, tiles, "Middle layer", 12, 224, 300, 28, palette::kTextDark);
+    Caption(e, tiles, ui::Term("Ed_MiddleLayer"), 12, 224, 300, 28, palette::kTextDark);
     editor.m_midTileObsParents = Grid(e, "MidTileObsParents", tiles, 0, 252, 720, pageHeight - 252, {64, 64}, 10);
 
     GameObject* pieces = editor.m_pages[1].Get();
-    Caption(e, pieces, "Pieces", 12, 4, 300, 28, palette::kTextDark);
+    Caption(e, pieces, ui::Term("Ed_Pieces"), 12, 4, 300, 28, palette::kTextDark);
     editor.m_normalBlockParents = Grid(e, "NormalBlockParents", pieces, 0, 32, 720, 150, {64, 64}, 10);
-    Caption(e, pieces, "Piece obstacles", 12, 184, 300, 28, palette::kTextDark);
+    Caption(e, pieces, ui::Term("Ed_PieceObstacles"), 12, 184, 300, 28, palette::kTextDark);
     editor.m_blockObsParents = Grid(e, "BlockObsParents", pieces, 0, 212, 720, pageHeight - 212, {64, 64}, 10);
 
     GameObject* tools = editor.m_pages[2].Get();
     GameObject* setting = At(e, "TileSettingParent", tools, 0, 0, 720, 80);
     editor.m_tileSettingParent = setting;
-    editor.m_toggleStart = Tool(e, setting, "ToolStart", "Start", 8, 8);
-    editor.m_toggleEnd = Tool(e, setting, "ToolEnd", "End", 148, 8);
-    editor.m_toggleNone = Tool(e, setting, "ToolNone", "None", 288, 8);
-    editor.m_toggleNothing = Tool(e, setting, "ToolHole", "Hole", 428, 8);
-    editor.m_toggleGravity = Tool(e, setting, "ToolGravity", "Gravity", 568, 8);
+    editor.m_toggleStart = Tool(e, setting, "ToolStart", ui::Term("Ed_ToolStart"), 8, 8);
+    editor.m_toggleEnd = Tool(e, setting, "ToolEnd", ui::Term("Ed_ToolEnd"), 148, 8);
+    editor.m_toggleNone = Tool(e, setting, "ToolNone", ui::Term("Ed_ToolNone"), 288, 8);
+    editor.m_toggleNothing = Tool(e, setting, "ToolHole", ui::Term("Ed_ToolHole"), 428, 8);
+    editor.m_toggleGravity = Tool(e, setting, "ToolGravity", ui::Term("Ed_ToolGravity"), 568, 8);
     const std::array<std::pair<engine::Weak<engine::Toggle>*, void (CanvasEditor::*)(bool)>, 5> tileTools{{
         {&editor.m_toggleStart, &CanvasEditor::StartTile},
         {&editor.m_toggleEnd, &CanvasEditor::EndTile},
@@ -158,31 +201,41 @@ void BuildCanvasEditor(engine::Engine& e, GameObject& canvas, CanvasEditor& edit
             if (self) ((*self).*step)(on);
         });
     }
-    Caption(e, tools, "No effects", 8, 96, 200, 64, palette::kTextDark);
-    editor.m_toggleNoParticle = Tool(e, tools, "ToggleNoParticle", "Effects off", 208, 96);
+    Caption(e, tools, ui::Term("Ed_Effects"), 8, 96, 120, 64, palette::kTextDark);
+    editor.m_toggleNoParticle = Tool(e, tools, "ToggleNoParticle", ui::Term("Ed_EffectsOff"), 128, 96);
     editor.m_toggleNoParticle->onValueChanged.AddListener([self](bool on) {
         if (self) self->SetNoParticle(on);
     });
+    engine::Button* play = Action(e, tools, "ButtonTestPlay", ui::Term("Ed_TestPlay"), look::ButtonStyle::Primary, 8,
+                                  pageHeight - 76, 230, 64);
+    play->onClick.AddListener([self] {
+        if (self) self->StartTestPlay();
+    });
+    engine::Button* stop = Action(e, tools, "ButtonStopTest", ui::Term("Ed_StopTest"), look::ButtonStyle::Secondary, 250,
+                                  pageHeight - 76, 230, 64);
+    stop->onClick.AddListener([self] {
+        if (self) self->StopTestPlay();
+    });
 
     GameObject* goals = editor.m_pages[3].Get();
-    Caption(e, goals, "Goals of this board", 12, 4, 400, 28, palette::kTextDark);
+    Caption(e, goals, ui::Term("Ed_BoardGoals"), 12, 4, 400, 28, palette::kTextDark);
     editor.m_toggleParent = Grid(e, "ToggleParent", goals, 0, 32, 720, 150, {64, 64}, 10);
     editor.m_obstacleQuantityParent =
-        Grid(e, "ObstacleQuantityParent", goals, 0, 186, 720, pageHeight - 186, {236, 56}, 3);
+        Grid(e, "ObstacleQuantityParent", goals, 0, 186, 720, pageHeight - 186, {228, 56}, 3);
 
     GameObject* level = editor.m_pages[4].Get();
     struct Field {
         engine::Weak<engine::InputField>* field;
         const char* name;
-        const char* title;
+        std::string title;
     };
     const std::array<Field, 6> fields{{
-        {&editor.m_inputMoveCount, "InputMoveCount", "Moves"},
-        {&editor.m_inputBlockCount, "InputBlockCount", "Colours"},
-        {&editor.m_inputMapCount, "InputMapCount", "Boards"},
-        {&editor.m_inputScore1, "InputScore1", "Star 1"},
-        {&editor.m_inputScore2, "InputScore2", "Star 2"},
-        {&editor.m_inputScore3, "InputScore3", "Star 3"},
+        {&editor.m_inputMoveCount, "InputMoveCount", ui::Term("Ed_Moves")},
+        {&editor.m_inputBlockCount, "InputBlockCount", ui::Term("Ed_Colours")},
+        {&editor.m_inputMapCount, "InputMapCount", ui::Term("Ed_Boards")},
+        {&editor.m_inputScore1, "InputScore1", ui::TermFormat("Ed_Star", {"1"})},
+        {&editor.m_inputScore2, "InputScore2", ui::TermFormat("Ed_Star", {"2"})},
+        {&editor.m_inputScore3, "InputScore3", ui::TermFormat("Ed_Star", {"3"})},
     }};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const float x = 8 + static_cast<float>(i % 3) * 236;
@@ -190,9 +243,9 @@ void BuildCanvasEditor(engine::Engine& e, GameObject& canvas, CanvasEditor& edit
         Caption(e, level, fields[i].title, x, y, 100, 64, palette::kTextDark);
         *fields[i].field = MakeInputField(e, level, fields[i].name, "", x + 100, y + 4, 124, 56);
     }
-    Caption(e, level, "Spawn ratio per colour", 12, 156, 400, 28, palette::kTextDark);
-    editor.m_blockRatioParents = Grid(e, "BlockRatioParents", level, 0, 184, 720, 190, {236, 56}, 3);
-    editor.m_btnSave = Action(e, level, "ButtonSave", "Save stage", look::ButtonStyle::Primary, 8, pageHeight - 70, 230,
+    Caption(e, level, ui::Term("Ed_SpawnRatio"), 12, 156, 400, 28, palette::kTextDark);
+    editor.m_blockRatioParents = Grid(e, "BlockRatioParents", level, 0, 184, 720, 190, {228, 56}, 3);
+    editor.m_btnSave = Action(e, level, "ButtonSave", ui::Term("Ed_SaveStage"), look::ButtonStyle::Primary, 8, pageHeight - 70, 230,
                               62);
     editor.ShowPage(0);
 }

@@ -18,7 +18,17 @@ inline constexpr float kTopBarHeight = 90;
 inline constexpr float kPagesTop = 800;
 inline constexpr float kTabHeight = 64;
 
+// The editor's templates: the input row (InputList) of goal quantities and spawn ratios.
+void RegisterEditorTemplates(engine::Engine& e);
+
 void BuildCanvasEditor(engine::Engine& e, engine::GameObject& canvas, CanvasEditor& editor);
+
+// The level page's controls that open the save and load popups (the canvas's
+// m_popupSave and m_popupLoad).
+void BuildSavedLevelButtons(engine::Engine& e, CanvasEditor& editor);
+
+// A message line (MessageLine) by its top-left corner and size.
+void AddMessageLine(engine::Engine& e, engine::GameObject* parent, float x, float y, float w, float h);
 
 // A one-line text box with a hint, in the panel's inset colour.
 engine::InputField* MakeInputField(engine::Engine& e, engine::GameObject* parent, const char* name,

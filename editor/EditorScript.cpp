@@ -8,13 +8,14 @@
 
 #include "core/Indicator.h"
 #include "core/ObjectManager.h"
-#include "editor/CanvasEditor.h"
+#include "editor/MessageLine.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Http.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace editor {
@@ -92,9 +93,13 @@ void ScriptRunner::Install() {
 void ScriptRunner::Frame() {
     if (m_finished) return;
     // The editor's messages are part of the script's output.
-    if (CanvasEditor* canvas = CanvasEditor::Find(); canvas && canvas->MessageCount() != m_messageSeen) {
-        m_messageSeen = canvas->MessageCount();
-        m_out << "message: " << canvas->LastMessage() << "\n";
+    // Every line says the same; the one that said most is up to date.
+    const MessageLine* latest = nullptr;
+    for (const MessageLine* line : m_engine.FindObjectsOfType<MessageLine>(true))
+        if (!latest || line->count() > latest->count()) latest = line;
+    if (latest && latest->count() != m_messageSeen) {
+        m_messageSeen = latest->count();
+        m_out << "message: " << latest->last() << "\n";
     }
     if (m_next >= m_lines.size()) {
         m_finished = true;
@@ -145,6 +150,8 @@ engine::GameObject* ScriptRunner::FindShown(const std::string& name) const {
 
 std::optional<engine::Vec2> ScriptRunner::ScreenPointOf(const engine::GameObject& object) const {
     if (const auto* rect = object.GetComponent<engine::RectTransform>()) {
+        // Layouts are brought up to date when drawn or hit; a script asks in between.
+        engine::Canvas::UpdateAllLayouts(m_engine);
         const engine::Rect r = rect->ScreenBounds();
         return engine::Vec2{r.x + r.width / 2, r.y + r.height / 2};
     }

@@ -1,5 +1,6 @@
 // The screen steps of editor scripts: stage, click, type, key, wait, screenshot, level,
 // state.
+#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -12,6 +13,9 @@
 #include "core/Static.h"
 #include "editor/CanvasEditor.h"
 #include "editor/EditorScript.h"
+#include "editor/StageList.h"
+#include "engine/ui/Button.h"
+#include "ui/WorldMap.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
@@ -145,15 +149,75 @@ StepResult State(ScriptRunner& run, const ScriptLine&, int) {
     return StepResult::Done();
 }
 
-StepResult Stage(ScriptRunner&, const ScriptLine& line, int) {
-    if (auto bad = NeedWords(line, 2, "stage N"); bad.state == StepResult::State::Failed) return bad;
-    return StepResult::Fail("the stage list cannot be driven yet");
+// Opens stage N as a designer does: to the stage list first (from the map screen or
+// back from the board editor), then a click on the stage's button, then until the
+// editor has opened it (or said why not).
+StepFn StageStep() {
+    struct Progress {
+        int phase = 0;
+        int waited = 0;
+    };
+    auto progress = std::make_shared<Progress>();
+    return [progress](ScriptRunner& run, const ScriptLine& line, int frame) -> StepResult {
+        Progress& p = *progress;
+        if (frame == 0) p = {};
+        if (auto bad = NeedWords(line, 2, "stage N"); bad.state == StepResult::State::Failed) return bad;
+        int level = 0;
+        try {
+            level = std::stoi(line.words[1]);
+        } catch (const std::exception&) {
+            return StepResult::Fail("\"" + line.words[1] + "\" is no stage number");
+        }
+        const std::string screen = ScreenName();
+        auto press = [&run](const char* name) -> StepResult {
+            GameObject* target = run.FindShown(name);
+            const auto at = target ? run.ScreenPointOf(*target) : std::nullopt;
+            if (!at) return StepResult::Fail(std::string("nothing shown is named ") + name);
+            run.Tap(*at);
+            return StepResult::Again();
+        };
+        switch (p.phase) {
+            case 0:
+                if (!run.Settled()) return StepResult::Again();
+                p.phase = 1;
+                if (screen == "map") return press("ButtonStages");
+                if (screen == "editor") return press("ButtonBack");
+                if (screen != "stages") return StepResult::Fail("no editor screen is shown");
+                return StepResult::Again();
+            case 1: {
+                if (ScreenName() != "stages" || !run.Settled()) return StepResult::Again();
+                auto* list = ScrollViewAdapterEditorScroll::Instance();
+                if (!list) return StepResult::Fail("the stage list is missing");
+                if (list->loading()) return StepResult::Again();
+                if (!list->loaded()) return StepResult::Fail("the stage list did not load");
+                p.phase = 2;
+                return StepResult::Again();
+            }
+            case 2: {
+                auto* list = ScrollViewAdapterEditorScroll::Instance();
+                ui::LevelCell* cell = list ? list->CellOf(level) : nullptr;
+                // The scroll moves its rows in its next frames.
+                if (++p.waited < 3) return StepResult::Again();
+                if (!cell || !cell->m_btnLevel) return StepResult::Fail("stage " + line.words[1] + " is not in the list");
+                const auto at = run.ScreenPointOf(*cell->m_btnLevel->gameObject());
+
+                if (!at) return StepResult::Fail("stage " + line.words[1] + " is not on the screen");
+                run.Tap(*at);
+                p.phase = 3;
+                p.waited = 0;
+                return StepResult::Again();
+            }
+            default:
+                if (++p.waited <= kPressFrames || !run.Settled()) return StepResult::Again();
+                return StepResult::Done();
+        }
+    };
 }
 
 }  // namespace
 
 void AddScreenSteps(StepTable& table) {
-    table["stage"] = Stage;
+    table["stage"] = StageStep();
     table["click"] = Click;
     table["type"] = Type;
     table["key"] = Key;

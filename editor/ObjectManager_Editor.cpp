@@ -5,6 +5,7 @@
 #include "core/FxManager.h"
 #include "core/ObjectManager.h"
 #include "core/Static.h"
+#include "editor/MessageLine.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -36,7 +37,7 @@ void ObjectManager::ForwardToEditor() {
             board->SetEditor();
             if (Static::Instance()->s_saveMapData.empty()) return;
             if (auto loaded = board->LoadData(); !loaded)
-                engine::Log::Error("editor: the stage cannot be built: ", loaded.error());
+                editor::MessageLine::Say("The stage cannot be built: " + loaded.error());
         },
         {});
 }

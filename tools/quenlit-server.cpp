@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "board/ObstacleCatalogue.h"
 #include "core/Define.h"
@@ -18,16 +19,38 @@
 #include "engine/Resources.h"
 #include "tools/server/Commands.h"
 #include "tools/server/Database.h"
+#include "tools/server/FormBody.h"
 
 namespace {
 
 constexpr std::size_t kMaxRequestBytes = 16u * 1024u * 1024u;
 
-// The form field as either encoding carries it.
-std::optional<std::string> MapInfo(const httplib::Request& req) {
-    if (req.has_param("map_info")) return req.get_param_value("map_info");
-    if (req.has_file("map_info")) return req.get_file_value("map_info").content;
-    return std::nullopt;
+// The form field as either encoding carries it, read as it streams in: the library's
+// own form reading refuses URL-encoded bodies over 8 KB, which a level exceeds.
+std::optional<std::string> MapInfo(const httplib::Request& req, const httplib::ContentReader& reader) {
+    if (req.is_multipart_form_data()) {
+        std::vector<httplib::MultipartFormData> parts;
+        const bool read = reader(
+            [&parts](const httplib::MultipartFormData& header) {
+                parts.push_back(header);
+                return true;
+            },
+            [&parts](const char* data, std::size_t length) {
+                if (!parts.empty()) parts.back().content.append(data, length);
+                return true;
+            });
+        if (!read) return std::nullopt;
+        for (const auto& part : parts)
+            if (part.name == "map_info") return part.content;
+        return std::nullopt;
+    }
+    std::string body;
+    if (!reader([&body](const char* data, std::size_t length) {
+            body.append(data, length);
+            return true;
+        }))
+        return std::nullopt;
+    return server::UrlEncodedField(body, "map_info");
 }
 
 }  // namespace
@@ -67,9 +90,17 @@ int main(int argc, char** argv) {
 
     httplib::Server http;
     http.set_payload_max_length(kMaxRequestBytes);
-    http.Post(R"(/Quenlit/(.+))", [&commands](const httplib::Request& req, httplib::Response& res) {
+    // A body over the limit is refused before it is read; the reply says what the limit is.
+    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (res.status != 413) return;
+        const engine::Json reply = server::Commands::Reply(
+            server::kTooLarge, "the request is larger than the limit of " + std::to_string(kMaxRequestBytes) + " bytes");
+        res.set_content(reply.dump(), "application/json");
+    });
+    http.Post(R"(/Quenlit/(.+))", [&commands](const httplib::Request& req, httplib::Response& res,
+                                              const httplib::ContentReader& reader) {
         const std::string command = req.matches[1];
-        const auto mapInfo = MapInfo(req);
+        const auto mapInfo = MapInfo(req, reader);
         const engine::Json reply = mapInfo ? commands.Handle(command, *mapInfo)
                                            : server::Commands::Reply(server::kBadRequest, "no \"map_info\" field");
         res.set_content(reply.dump(-1, ' ', false, engine::Json::error_handler_t::replace), "application/json");

@@ -29,7 +29,7 @@ inline constexpr engine::Color kPanel{0.98f, 0.95f, 0.88f, 1};         // popup 
 inline constexpr engine::Color kPanelEdge{0.42f, 0.26f, 0.14f, 1};     // popup rim
 inline constexpr engine::Color kTitleBar{0.93f, 0.45f, 0.22f, 1};      // popup title band
 inline constexpr engine::Color kInset{0.90f, 0.85f, 0.74f, 1};         // wells inside a panel
-inline constexpr engine::Color kTextDark{0.25f, 0.16f, 0.10f, 1};      // text on the panel
+inline constexpr engine::Color kTextDark{0.16f, 0.10f, 0.06f, 1};      // text on the panel, 4.5:1 even under a row's shade
 inline constexpr engine::Color kTextLight{1, 1, 1, 1};                 // text on bars and buttons
 inline constexpr engine::Color kTextMuted{0.52f, 0.44f, 0.36f, 1};     // secondary text on the panel
 inline constexpr engine::Color kPrimary{0.25f, 0.72f, 0.30f, 1};       // the action a player is led to
@@ -38,7 +38,7 @@ inline constexpr engine::Color kDanger{0.86f, 0.27f, 0.25f, 1};        // leavin
 inline constexpr engine::Color kVideo{0.62f, 0.32f, 0.86f, 1};         // offers paid by watching a video
 inline constexpr engine::Color kDisabled{0.62f, 0.62f, 0.62f, 1};
 inline constexpr engine::Color kGold{1.0f, 0.78f, 0.18f, 1};     // coins, lit stars
-inline constexpr engine::Color kAmount{0.86f, 0.44f, 0.04f, 1};  // reward amounts on a light panel
+inline constexpr engine::Color kAmount{0.72f, 0.33f, 0.0f, 1};  // reward amounts on a light panel (4.5:1 on white)
 inline constexpr engine::Color kStarDim{0.55f, 0.50f, 0.45f, 1};  // stars not won
 inline constexpr engine::Color kChip{0.16f, 0.12f, 0.30f, 0.88f};  // counter chips on the screen
 inline constexpr engine::Color kHud{0.14f, 0.16f, 0.32f, 0.92f};   // in-game display bars

@@ -2,6 +2,7 @@
 // with the free-coin video, the remote gift box, and the title popup.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/Define.h"
 #include "core/HVAutoLoader.h"
@@ -51,6 +52,7 @@ constexpr float kBannerStrip = 104;
 constexpr float kShortcutBar = 116;
 constexpr float kShortcutIcon = 76;
 constexpr float kShortcutPitch = 116;  // five shortcuts and the gift box share the row
+constexpr float kCaptionWidth = kShortcutPitch + 16;
 
 void RegisterMapSprites(engine::SpriteTable& t) {
     if (t.Contains("map_item_bg")) return;
@@ -168,9 +170,33 @@ Shortcut MakeShortcut(engine::Engine& e, GameObject* row, const std::string& nam
     // The whole shortcut takes the pointer (its pictures take none).
     s.root->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
     s.button = s.root->AddComponent<engine::Button>();
-    GameObject* label = look::Widget(e, "Caption", s.root, {0.5f, 0}, {0, 16}, {kShortcutPitch - 8, 30});
+    // As wide as the pitch and a little more: the captions share one size (below), and
+    // a long one may reach over the gap toward a short neighbour.
+    GameObject* label = look::Widget(e, "Caption", s.root, {0.5f, 0}, {0, 16}, {kCaptionWidth, 30});
     s.caption = look::Label(e, label, caption, look::Type::Caption, palette::kTextLight);
     return s;
+}
+
+// The row's captions at one size, the largest at which each fits its box on one line,
+// so no shortcut reads smaller than its neighbours.
+void ShareCaptionSize(GameObject* row) {
+    std::vector<engine::Text*> captions;
+    for (int i = 0; i < row->transform().childCount(); ++i)
+        if (engine::Transform* caption = row->transform().GetChild(i)->Find("Caption"))
+            if (auto* text = caption->gameObject().GetComponentInChildren<engine::Text>(true)) captions.push_back(text);
+    const auto fits = [&](int size) {
+        for (engine::Text* t : captions) {
+            t->SetBestFit(false);
+            t->SetFontSize(size);
+            const engine::TextBlock* block = t->Layout();
+            const engine::Vec2 box = t->rectTransform() ? t->rectTransform()->size() : engine::Vec2{};
+            if (!block || block->width > box.x || block->lines.size() > 1) return false;
+        }
+        return true;
+    };
+    int size = look::FontSize(look::Type::Caption);
+    while (size > look::kMinFontSize && !fits(size)) --size;
+    fits(size);
 }
 
 // The leaderboard's shortcut: it opens the in-game leaderboard popup.
@@ -437,6 +463,8 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
     BuildMissionButton(e, root, shortcuts);
     BuildLeaderboardButton(e, shortcuts);
     BuildOfferButtons(e, root, *mapUi, shortcuts);
+    engine::Canvas::UpdateAllLayouts(e);
+    ShareCaptionSize(shortcuts);
     BuildBanner(e, root, canvasMap);
 
     if (PopupController* popups = canvasPopup ? canvasPopup->GetComponentInChildren<PopupController>(true) : nullptr) {

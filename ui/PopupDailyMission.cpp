@@ -229,7 +229,9 @@ void BuildDailyMissionList(engine::GameObject& root) {
     engine::GameObject* desc = look::Widget(e, "Desc", &root, {0, 1}, {278, -38}, {316, 56});
     row->m_textDesc = look::Label(e, desc, "", look::Type::Body, palette::kTextDark, engine::Alignment::MiddleLeft);
     engine::GameObject* bar = look::Widget(e, "Bar", &root, {0, 0}, {278, 35}, {316, 38});
+    // A light well under the fill: the count reads dark on it and on the fill alike.
     look::Box(bar, palette::kPanelEdge)->raycastTarget = false;
+    look::Box(look::Fill(e, "Well", bar, 4), palette::kPanel)->raycastTarget = false;
     engine::GameObject* fill = look::Fill(e, "Fill", bar, 4);
     auto* fillImage = fill->AddComponent<engine::Image>();
     fillImage->SetSprite("ui_white");
@@ -239,9 +241,8 @@ void BuildDailyMissionList(engine::GameObject& root) {
     fillImage->SetFillAmount(0);
     fillImage->raycastTarget = false;
     row->m_imageProgress = fillImage;
-    engine::GameObject* progress = look::Fill(e, "Progress", bar, 2);
-    row->m_textProgress = look::Label(e, progress, "0/0", look::Type::Caption, palette::kTextLight);
-    row->m_textProgress->gameObject()->AddComponent<engine::Shadow>()->effectDistance = {0, -2};
+    engine::GameObject* progress = look::Fill(e, "Progress", bar, 4);
+    row->m_textProgress = look::Label(e, progress, "0/0", look::Type::Caption, palette::kTextDark);
 
     // The take button on the right: "Take" while it can be used, "Taken" once used.
     look::ButtonParts take =

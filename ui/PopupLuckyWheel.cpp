@@ -371,10 +371,14 @@ void BuildPopupLuckyWheel(engine::GameObject& root) {
         if (weak) weak->OnClickSpin();
     });
     spin.label->rectTransform()->SetAnchoredPosition({0, 16});
-    engine::GameObject* caption = look::Widget(e, "TextSpin", spin.root, {0.5f, 0}, {0, 28}, {300, 34});
+    // The small print sits on a dark strip of its own: gold or white on the green face
+    // would be too faint to read.
+    engine::GameObject* strip = look::Widget(e, "PriceStrip", spin.root, {0.5f, 0}, {0, 30}, {236, 38});
+    look::Box(strip, look::palette::kChip)->raycastTarget = false;
+    engine::GameObject* caption = look::Fill(e, "TextSpin", strip, 2);
     look::Label(e, caption, "", look::Type::Caption, look::palette::kTextLight);
     popup->m_textSpin = caption;
-    engine::GameObject* price = look::Widget(e, "TextCoin", spin.root, {0.5f, 0}, {0, 28}, {300, 34});
+    engine::GameObject* price = look::Fill(e, "TextCoin", strip, 2);
     look::Label(e, price, Term("Ui_SpinPrice"), look::Type::Caption, look::palette::kGold);
     popup->m_textCoin = price;
     engine::GameObject* loading = look::Widget(e, "TextLoading", p.body, {0.5f, 0}, {0, 190}, {300, 34});

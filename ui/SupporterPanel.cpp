@@ -221,6 +221,8 @@ void BuildCard(engine::Engine& e, engine::GameObject* contents, const SupporterE
     engine::GameObject* line = Stretched(e, "Languages", card, {0, 0}, {1, 1}, {left, 10}, {-16, -60});
     engine::Text* text = look::Label(e, line, "", look::Type::Body, look::palette::kTextMuted, engine::Alignment::UpperLeft);
     text->SetRichText(true);
+    // The languages are tagged orange; plain orange is too faint on the white card.
+    text->SetTagColor("orange", look::palette::kAmount);
     supporter->txtLanguage = text;
 }
 

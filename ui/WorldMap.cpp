@@ -14,6 +14,7 @@
 #include "engine/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
@@ -268,6 +269,7 @@ void ScrollViewAdapterLevelTop::UpdateItems() {
     if (n == 0) return;
     const int target = TargetRow();
     scroll->ScrollTo(target);
+    m_revealCurrent = true;
     const engine::Weak<ScrollViewAdapterLevelTop> self(this);
     engine().tweens().DelayedCall(
         0.3f,
@@ -275,9 +277,34 @@ void ScrollViewAdapterLevelTop::UpdateItems() {
             if (!self || !self->list() || !self->gameObject()->activeInHierarchy()) return;
             engine::GameObject* view = self->list()->ViewOfRow(target);
             auto* control = view ? view->GetComponent<engine::ExpandOnTap>() : nullptr;
-            if (control && !control->expanded) control->OnClicked();
+            if (control && !control->expanded)
+                control->OnClicked();
+            else
+                self->m_revealCurrent = false;
         },
         true);
+}
+
+void ScrollViewAdapterLevelTop::RevealCurrentLevel(engine::GameObject& row) {
+    engine::ScrollList* scroll = list();
+    const auto* top = row.GetComponent<LevelTop>();
+    if (!scroll || !top || !top->m_parentButtons) return;
+    const int level = Static::Instance()->s_currentLevel;
+    const int first = kLevelsPerGroup * top->m_index + 1;
+    const int place = level - first;
+    engine::Transform& buttons = top->m_parentButtons->transform();
+    if (place < 0 || place >= buttons.childCount()) return;
+    engine::Canvas::UpdateAllLayouts(engine());
+    const auto* cellRect = buttons.GetChild(place)->gameObject().GetComponent<engine::RectTransform>();
+    const auto* viewRect = scroll->GetComponent<engine::RectTransform>();
+    if (!cellRect || !viewRect) return;
+    // Screen y runs down, as the scroll offset does.
+    const engine::Rect cell = cellRect->ScreenBounds(), view = viewRect->ScreenBounds();
+    constexpr float kMargin = 12;
+    float by = 0;
+    if (cell.y + cell.height + kMargin > view.y + view.height) by = cell.y + cell.height + kMargin - (view.y + view.height);
+    if (cell.y - by - kMargin < view.y) by = cell.y - kMargin - view.y;
+    if (by != 0) scroll->SetScrollOffset(scroll->scrollOffset() + by);
 }
 
 void ScrollViewAdapterLevelTop::MyScrollRectAdapter::ChangeItemsCount(int count) {
@@ -379,7 +406,13 @@ void ScrollViewAdapterLevelTop::MyScrollRectAdapter::OnExpandedStateChanged(engi
     const int index = m_owner.RowOfView(row);
     if (index < 0) return;
     m_isExpanding = false;
-    if (expanded) return;
+    if (expanded) {
+        if (m_owner.m_revealCurrent && index == m_owner.TargetRow()) {
+            m_owner.m_revealCurrent = false;
+            m_owner.RevealCurrentLevel(row);
+        }
+        return;
+    }
     auto* top = row.GetComponent<LevelTop>();
     m_owner.adapterParams.data[static_cast<std::size_t>(index)].m_isExpanded = false;
     top->m_isOpen = false;

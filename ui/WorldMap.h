@@ -45,6 +45,11 @@ public:
 
     void InitLevel();
     void OnClickLevel();
+    // The editor's stage list wires the cell to open its stage in the board editor
+    // (editor/LevelCell_Editor.cpp).
+    engine::Weak<engine::GameObject> m_boarderBanner;  // may be unset
+    void InitStageEditor();
+    void OnClickStageEditor();
     // Hooks for the current level's highlight; the template's shine carries it.
     void SetParticleGlow() {}
     void UnSetParticleGlow() {}
@@ -112,6 +117,9 @@ public:
     void UpdateItems();
     // The group shown first: the current level's, within the rows.
     int TargetRow() const;
+    // Scrolls, when needed, so the current level's button in this open row is wholly
+    // inside the list (clear of the strip below it and the counters above).
+    void RevealCurrentLevel(engine::GameObject& row);
 
     engine::ScrollList* list() const { return adapterParams.scrollView.Get(); }
 
@@ -128,6 +136,8 @@ private:
     int RowOfView(const engine::GameObject& view) const;
 
     bool m_started = false;
+    // Set from a rebuild until its row has opened: that opening shows the current level.
+    bool m_revealCurrent = false;
     static inline engine::Weak<ScrollViewAdapterLevelTop> _instance;
 };
 

@@ -31,7 +31,7 @@ constexpr float kBarHeight = 150;
 constexpr int kColumns = 5;
 constexpr Vec2 kCell{116, 128};
 constexpr Vec2 kCellSpacing{10, 10};
-constexpr float kGridTop = 8;     // between the bar and the first row of buttons
+constexpr float kGridTop = 22;    // between the bar and the first row of buttons, clear of their goal icons
 constexpr float kGridBottom = 22;  // below the last row
 
 const Color kInk{0.18f, 0.12f, 0.10f, 1};

@@ -7,6 +7,7 @@
 #include "engine/render/Affine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Offscreen.h"
+#include "engine/render/SpriteClip.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StockSprites.h"
 #include "engine/ui/Canvas.h"
@@ -16,12 +17,19 @@ namespace engine {
 
 namespace {
 
+// The nearest clip above an object, and where its plane lies in the world.
+struct ClipFrame {
+    const SpriteClip* clip = nullptr;
+    Affine2 world;
+};
+
 struct WorldSprite {
     SpriteRenderer* renderer;
     Affine2 world;
     float z;
     int layer;
     std::size_t order;  // tree order, the last tie-breaker
+    ClipFrame clip;
 };
 
 struct CanvasEntry {
@@ -35,10 +43,11 @@ struct Scene {
     std::size_t counter = 0;
 };
 
-void Collect(GameObject& go, const Affine2& parent, float parentZ, Scene& scene) {
+void Collect(GameObject& go, const Affine2& parent, float parentZ, const ClipFrame& parentClip, Scene& scene) {
     const Transform& t = go.transform();
     const Affine2 world = parent * Affine2::FromLocal(t.localPosition(), t.localEulerAngles().z, t.localScale());
     const float z = parentZ + t.localPosition().z;
+    ClipFrame clip = parentClip;
     for (const auto& c : go.components()) {
         if (!c->IsAlive() || !c->enabled()) continue;
         if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
@@ -46,14 +55,15 @@ void Collect(GameObject& go, const Affine2& parent, float parentZ, Scene& scene)
             scene.canvases.push_back({canvas, scene.counter++});
             return;
         }
+        if (auto* own = dynamic_cast<SpriteClip*>(c.get())) clip = {own, world};
     }
     for (const auto& c : go.components()) {
         if (!c->IsAlive() || !c->enabled()) continue;
         if (auto* r = dynamic_cast<SpriteRenderer*>(c.get()); r && r->sprite)
-            scene.sprites.push_back({r, world, z, go.layer(), scene.counter++});
+            scene.sprites.push_back({r, world, z, go.layer(), scene.counter++, clip});
     }
     for (Transform* child : t.children())
-        if (child->gameObject().activeInHierarchy()) Collect(child->gameObject(), world, z, scene);
+        if (child->gameObject().activeInHierarchy()) Collect(child->gameObject(), world, z, clip, scene);
 }
 
 Affine2 ViewOf(const Camera& cam) {
@@ -64,18 +74,52 @@ Affine2 ViewOf(const Camera& cam) {
     return {s, 0, 0, -s, r.x + r.width / 2 - at.x * s, r.y + r.height / 2 + at.y * s};
 }
 
-void EmitSprite(MeshBuilder& mesh, const WorldSprite& w, const Affine2& view) {
-    const SpriteRenderer& r = *w.renderer;
-    const Rect uv{r.flipX ? 1.0f : 0.0f, r.flipY ? 1.0f : 0.0f, r.flipX ? -1.0f : 1.0f, r.flipY ? -1.0f : 1.0f};
-    mesh.AddRect(r.sprite, view * w.world, r.LocalBounds(), uv, r.color);
-}
-
 std::optional<Rect> Intersect(const std::optional<Rect>& a, const std::optional<Rect>& b) {
     if (!a) return b;
     if (!b) return a;
     const float x0 = std::max(a->x, b->x), y0 = std::max(a->y, b->y);
     const float x1 = std::min(a->x + a->width, b->x + b->width), y1 = std::min(a->y + a->height, b->y + b->height);
     return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// The upright screen rectangle that holds a rectangle of a plane.
+Rect ScreenBounds(const Affine2& toScreen, const Rect& r) {
+    const Vec2 p[4] = {toScreen.Apply({r.x, r.y}), toScreen.Apply({r.x + r.width, r.y}),
+                       toScreen.Apply({r.x, r.y + r.height}), toScreen.Apply({r.x + r.width, r.y + r.height})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+void EmitSprite(MeshBuilder& mesh, const WorldSprite& w, const Affine2& view) {
+    const SpriteRenderer& r = *w.renderer;
+    const Rect uv{r.flipX ? 1.0f : 0.0f, r.flipY ? 1.0f : 0.0f, r.flipX ? -1.0f : 1.0f, r.flipY ? -1.0f : 1.0f};
+    const Affine2 toScreen = view * w.world;
+    const Rect local = r.LocalBounds();
+    if (!w.clip.clip) {
+        mesh.AddRect(r.sprite, toScreen, local, uv, r.color);
+        return;
+    }
+    // Drawn once through each clip rectangle it reaches; not at all outside them.
+    const std::optional<Rect> base = mesh.clip();
+    const Rect bounds = ScreenBounds(toScreen, local);
+    const Affine2 clipToScreen = view * w.clip.world;
+    for (const Rect& area : w.clip.clip->areas) {
+        const Rect shown = ScreenBounds(clipToScreen, area);
+        if (!Overlap(shown, bounds)) continue;
+        mesh.SetClip(Intersect(base, shown));
+        mesh.AddRect(r.sprite, toScreen, local, uv, r.color);
+    }
+    mesh.SetClip(base);
 }
 
 void EmitCanvas(MeshBuilder& mesh, Canvas& canvas, const std::optional<Rect>& baseClip) {
@@ -107,7 +151,7 @@ void Graphics::BuildFrame(DrawList& out) {
 
     Scene scene;
     for (GameObject* root : m_engine.RootObjects())
-        if (root->activeInHierarchy()) Collect(*root, Affine2::Identity(), 0, scene);
+        if (root->activeInHierarchy()) Collect(*root, Affine2::Identity(), 0, {}, scene);
 
     std::vector<Camera*> cameras;
     for (Camera* c : m_engine.FindObjectsOfType<Camera>()) cameras.push_back(c);

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-Result<std::unique_ptr<OffscreenTarget>> OffscreenTarget::Create(int width, int height) {
+Result<std::unique_ptr<OffscreenTarget>> OffscreenTarget::Create(int width, int height, float scale) {
     using R = Result<std::unique_ptr<OffscreenTarget>>;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return R::Fail(std::string("cannot make an offscreen surface: ") + SDL_GetError());
@@ -17,11 +17,11 @@ Result<std::unique_ptr<OffscreenTarget>> OffscreenTarget::Create(int width, int 
         SDL_FreeSurface(surface);
         return R::Fail(std::string("cannot make the software renderer: ") + SDL_GetError());
     }
-    return std::unique_ptr<OffscreenTarget>(new OffscreenTarget(surface, renderer));
+    return std::unique_ptr<OffscreenTarget>(new OffscreenTarget(surface, renderer, scale > 0 ? scale : 1));
 }
 
-OffscreenTarget::OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer)
-    : m_surface(surface), m_renderer(renderer), m_painter(std::make_unique<Painter>(renderer, surface->format->format, surface)) {}
+OffscreenTarget::OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer, float scale)
+    : m_surface(surface), m_renderer(renderer), m_scale(scale), m_painter(std::make_unique<Painter>(renderer, surface->format->format, surface)) {}
 
 OffscreenTarget::~OffscreenTarget() {
     m_painter.reset();
@@ -30,7 +30,7 @@ OffscreenTarget::~OffscreenTarget() {
 }
 
 void OffscreenTarget::Paint(const DrawList& list) {
-    m_painter->Paint(list);
+    m_painter->Paint(list, m_scale);
     SDL_RenderFlush(m_renderer);
 }
 

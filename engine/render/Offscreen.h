@@ -15,7 +15,9 @@ namespace engine {
 
 class OffscreenTarget {
 public:
-    static Result<std::unique_ptr<OffscreenTarget>> Create(int width, int height);
+    // A picture `width` by `height` pixels; lists are drawn into it at `scale` (a
+    // smaller picture of the logical screen shows what a window of that size shows).
+    static Result<std::unique_ptr<OffscreenTarget>> Create(int width, int height, float scale = 1);
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -29,9 +31,10 @@ public:
     Status SavePng(const std::filesystem::path& file) const;
 
 private:
-    OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer);
+    OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer, float scale);
     SDL_Surface* m_surface;
     SDL_Renderer* m_renderer;
+    float m_scale;
     std::unique_ptr<Painter> m_painter;
 };
 

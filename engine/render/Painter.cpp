@@ -264,7 +264,20 @@ void Painter::DropUnused() {
     }
 }
 
-void Painter::Paint(const DrawList& list) {
+void Painter::Paint(const DrawList& list, float scale, Vec2 offset) {
+    const bool mapped = !Same(scale, 1) || !IsZero(offset.x) || !IsZero(offset.y);
+    const auto toOutput = [&](const Rect& r) {
+        return mapped ? Rect{r.x * scale + offset.x, r.y * scale + offset.y, r.width * scale, r.height * scale} : r;
+    };
+    const SDL_Vertex* vertices = list.vertices.data();
+    if (mapped) {
+        m_scaled.assign(list.vertices.begin(), list.vertices.end());
+        for (SDL_Vertex& v : m_scaled) {
+            v.position.x = v.position.x * scale + offset.x;
+            v.position.y = v.position.y * scale + offset.y;
+        }
+        vertices = m_scaled.data();
+    }
     std::optional<Rect> clip;
     m_clip.reset();
     SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -278,13 +291,13 @@ void Painter::Paint(const DrawList& list) {
             const Rgba8 c = ToRgba8(cmd.color);
             SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-            const SDL_Rect area = ToSdlRect(cmd.area);
+            const SDL_Rect area = ToSdlRect(toOutput(cmd.area));
             SDL_RenderFillRect(m_renderer, &area);
             continue;
         }
         if (cmd.clip != clip) {
             clip = cmd.clip;
-            m_clip = clip ? std::optional<SDL_Rect>(ToSdlRect(*clip)) : std::nullopt;
+            m_clip = clip ? std::optional<SDL_Rect>(ToSdlRect(toOutput(*clip))) : std::nullopt;
             SDL_RenderSetClipRect(m_renderer, m_clip ? &*m_clip : nullptr);
         }
         // Masked down to nothing: SDL would take an empty clip as no clip at all.
@@ -308,12 +321,12 @@ void Painter::Paint(const DrawList& list) {
                 SetBlend(*entry, SDL_BLENDMODE_BLEND);
             }
             for (std::size_t from = pendingFrom; from < upTo; from += perCall)
-                SDL_RenderGeometry(m_renderer, tex, list.vertices.data(), static_cast<int>(list.vertices.size()),
-                                   idx + from, static_cast<int>(std::min(perCall, upTo - from)));
+                SDL_RenderGeometry(m_renderer, tex, vertices, static_cast<int>(list.vertices.size()), idx + from,
+                                   static_cast<int>(std::min(perCall, upTo - from)));
         };
         while (k < n) {
             if (k + 6 <= n && IsQuadFan(idx + k)) {
-                const SDL_Vertex* quad = list.vertices.data() + idx[k];
+                const SDL_Vertex* quad = vertices + idx[k];
                 flush(k);
                 pendingFrom = k;
                 if (CopyQuad(entry, quad)) {

@@ -5,6 +5,11 @@
 // Textures are made in the format of what they are drawn onto, so the software
 // renderer copies them without converting each pixel; opaque sprites drawn untinted
 // are copied without blending.
+//
+// The list is in logical pixels; the painter scales it to the output itself, rather
+// than leaving it to the renderer, so every edge lands on a whole output pixel once:
+// pieces that meet in the list (the nine parts of a sliced panel) meet on screen at
+// any scale.
 #include <SDL.h>
 
 #include <cstdint>
@@ -27,7 +32,9 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    void Paint(const DrawList& list);
+    // Draws the list scaled by `scale` about the output's top-left corner, then moved
+    // by `offset` output pixels.
+    void Paint(const DrawList& list, float scale = 1, Vec2 offset = {});
     std::size_t TextureCount() const { return m_textures.size(); }
 
 private:
@@ -60,6 +67,7 @@ private:
     Uint32 m_textureFormat = SDL_PIXELFORMAT_ARGB8888;
     SDL_Surface* m_direct = nullptr;
     std::optional<SDL_Rect> m_clip;  // as last handed to the renderer
+    std::vector<SDL_Vertex> m_scaled;  // the list's vertices in output pixels
     // Keyed by the sprite's address: while a sprite is drawn it is alive, so no other
     // sprite has its address; an entry whose sprite died is replaced.
     std::unordered_map<const Sprite*, Entry> m_textures;

@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,7 +11,9 @@
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Offscreen.h"
 #include "engine/render/Painter.h"
+#include "engine/render/WindowManager.h"
 
 namespace engine {
 
@@ -75,6 +78,21 @@ bool IsSoftwareRasteriser(SDL_Renderer* renderer) {
     return false;
 }
 
+Status SaveRenderedPicture(SDL_Renderer* renderer, const std::filesystem::path& file) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+        return Status::Fail(std::string("cannot read the window's size: ") + SDL_GetError());
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) return Status::Fail(std::string("cannot make a picture: ") + SDL_GetError());
+    Status status = Status::Ok();
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch) != 0)
+        status = Status::Fail(std::string("cannot read the window's picture: ") + SDL_GetError());
+    else
+        status = SaveSurfacePng(picture, file);
+    SDL_FreeSurface(picture);
+    return status;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<Window>> Window::Open(Engine& engine, const WindowOptions& options) {
@@ -108,10 +126,6 @@ Result<std::unique_ptr<Window>> Window::Open(Engine& engine, const WindowOptions
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return R::Fail("cannot draw in the window: " + why);
     }
-    const Vec2 screen = Graphics::Of(engine).screenSize();
-    // Scaled to fit whatever the window's size, with bars on the long side; pointer
-    // events arrive in logical pixels as a result.
-    SDL_RenderSetLogicalSize(renderer, static_cast<int>(screen.x), static_cast<int>(screen.y));
     // All the art now, rather than a hitch the first time each piece shows.
     Graphics::Of(engine).sprites().DrawAll();
     return std::unique_ptr<Window>(new Window(engine, window, renderer));
@@ -124,15 +138,11 @@ Window::Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
     // The frame is described in the drawing phase of the step, as the scene stands
     // after LateUpdate and before end-of-frame work, and shown once the steps are done.
     AppState& app = AppState::Of(m_engine);
-    app.applyFullScreen = [this](bool on) {
-        SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    };
+    app.applyFullScreen = [this](bool on) { ApplyFullScreen(on); };
     if (app.fullScreen()) app.applyFullScreen(true);
-    int w = 0, h = 0;
-    SDL_GetWindowSize(m_window, &w, &h);
-    app.SetDisplaySize(w, h);
+    FitToOutput();
     m_hook = m_engine.AddHook(Engine::Phase::Render, [this] {
-        if (!m_drawThisStep) return;
+        if (!m_drawThisStep && m_capture.empty()) return;
         Graphics::Of(m_engine).BuildFrame(m_frame);
         m_frameBuilt = true;
     });
@@ -153,10 +163,62 @@ std::string Window::rendererName() const {
     return info.name;
 }
 
+void Window::ApplyFullScreen(bool on) {
+    if (on && !m_fillsDisplay && !FullScreenCanBeGranted(m_window)) {
+        // The nearest thing to full screen that needs no one's leave: a plain window
+        // over the whole display.
+        const int index = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(index, &display) != 0 || display.w <= 0 || display.h <= 0) return;
+        SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+        SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+        m_fillsDisplay = true;
+        SDL_SetWindowPosition(m_window, display.x, display.y);
+        SDL_SetWindowSize(m_window, display.w, display.h);
+        FitToOutput();
+        return;
+    }
+    if (!on && m_fillsDisplay) {
+        m_fillsDisplay = false;
+        SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+        SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+        FitToOutput();
+        return;
+    }
+    if (m_fillsDisplay) return;
+    SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    FitToOutput();
+}
+
+void Window::FitToOutput() {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(m_renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
+        ow = ww;
+        oh = wh;
+    }
+    AppState::Of(m_engine).SetDisplaySize(ww, wh);
+    if (ow <= 0 || oh <= 0) return;
+    const Vec2 screen = Graphics::Of(m_engine).screenSize();
+    m_scale = std::min(static_cast<float>(ow) / screen.x, static_cast<float>(oh) / screen.y);
+    // Bars on the long side, the picture on whole pixels so its edges stay sharp.
+    m_offset = {std::round((static_cast<float>(ow) - screen.x * m_scale) / 2),
+                std::round((static_cast<float>(oh) - screen.y * m_scale) / 2)};
+    m_pixelsPerPoint = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1;
+}
+
 Vec2 Window::LogicalToWindow(Vec2 logical) const {
-    int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(m_renderer, logical.x, logical.y, &wx, &wy);
-    return {static_cast<float>(wx), static_cast<float>(wy)};
+    return {(logical.x * m_scale + m_offset.x) / m_pixelsPerPoint, (logical.y * m_scale + m_offset.y) / m_pixelsPerPoint};
+}
+
+Vec2 Window::WindowToLogical(Vec2 window) const {
+    const float k = m_scale > 0 ? m_scale : 1;
+    return {(window.x * m_pixelsPerPoint - m_offset.x) / k, (window.y * m_pixelsPerPoint - m_offset.y) / k};
+}
+
+void Window::CaptureNextFrame(const std::filesystem::path& file) {
+    m_capture = file;
+    m_captureStatus = Status::Fail("the window closed before the frame was shown");
 }
 
 void Window::HandleEvent(const SDL_Event& e) {
@@ -167,24 +229,24 @@ void Window::HandleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_engine.RequestQuit();
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) AppState::Of(m_engine).SetPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) AppState::Of(m_engine).SetPaused(false);
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                AppState::Of(m_engine).SetDisplaySize(e.window.data1, e.window.data2);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitToOutput();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)
-                input.PointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                input.PointerDown(WindowToLogical({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT)
-                input.PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                input.PointerUp(WindowToLogical({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
             break;
-        case SDL_MOUSEMOTION: input.PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}); break;
+        case SDL_MOUSEMOTION:
+            input.PointerMove(WindowToLogical({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+            break;
         case SDL_MOUSEWHEEL: {
             int mx = 0, my = 0;
             SDL_GetMouseState(&mx, &my);
-            float lx = 0, ly = 0;
-            SDL_RenderWindowToLogical(m_renderer, mx, my, &lx, &ly);
-            input.Wheel({lx, ly}, {e.wheel.preciseX, e.wheel.preciseY});
+            input.Wheel(WindowToLogical({static_cast<float>(mx), static_cast<float>(my)}),
+                        {e.wheel.preciseX, e.wheel.preciseY});
             break;
         }
         case SDL_KEYDOWN:
@@ -215,7 +277,12 @@ void Window::PresentBuiltFrame() {
     m_frameBuilt = false;
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-    m_painter->Paint(m_frame);
+    m_painter->Paint(m_frame, m_scale, m_offset);
+    if (!m_capture.empty()) {
+        // Read before it is shown: after that the picture may be gone from the renderer.
+        m_captureStatus = SaveRenderedPicture(m_renderer, m_capture);
+        m_capture.clear();
+    }
     SDL_RenderPresent(m_renderer);
 }
 

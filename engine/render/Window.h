@@ -3,6 +3,10 @@
 // fit with letterboxing, resizable and high-DPI aware; the mouse as the pointer,
 // Escape as the back key, the close button as quit; and the frame loop at 60 fixed
 // steps a second.
+//
+// The letterbox follows the size the window's drawing area really has, read again at
+// every change. Full screen where no window manager can grant it (a bare X display)
+// becomes a window over the whole display instead.
 #include <SDL.h>
 
 #include <filesystem>
@@ -57,8 +61,17 @@ public:
     void Run(const RunOptions& options);
 
     // Window coordinates (points) of a logical screen point, for events pushed into
-    // the window as if the mouse made them.
+    // the window as if the mouse made them, and the way back.
     Vec2 LogicalToWindow(Vec2 logical) const;
+    Vec2 WindowToLogical(Vec2 window) const;
+    // What the logical screen is drawn at: output pixels per logical pixel.
+    float scale() const { return m_scale; }
+    // Writes the next frame the window shows as PNG, as it is shown (at the window's
+    // scale, letterbox included); the frame is drawn even when it would be skipped.
+    void CaptureNextFrame(const std::filesystem::path& file);
+    // Whether a capture is still to come, and how the last one went.
+    bool capturePending() const { return !m_capture.empty(); }
+    const Status& captureStatus() const { return m_captureStatus; }
     SDL_Window* handle() const { return m_window; }
     SDL_Renderer* renderer() const { return m_renderer; }
     std::string rendererName() const;
@@ -66,6 +79,9 @@ public:
 private:
     Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer);
     void HandleEvent(const SDL_Event& e);
+    // Reads the drawing area's size and fits the logical screen into it.
+    void FitToOutput();
+    void ApplyFullScreen(bool on);
 
     Engine& m_engine;
     SDL_Window* m_window;
@@ -77,6 +93,16 @@ private:
     // Set for the last step of a catch-up run: only that one is drawn.
     bool m_drawThisStep = false;
     bool m_frameBuilt = false;
+    // The letterbox: logical pixels to output pixels, and output pixels per point.
+    float m_scale = 1;
+    Vec2 m_offset;
+    float m_pixelsPerPoint = 1;
+    // Set while the window stands in for a refused full screen, with the place and
+    // size to go back to.
+    bool m_fillsDisplay = false;
+    SDL_Rect m_windowed{};
+    std::filesystem::path m_capture;
+    Status m_captureStatus = Status::Fail("no frame captured yet");
 };
 
 }  // namespace engine

@@ -34,6 +34,19 @@ void Text::SetFontSize(int size) {
     Invalidate();
 }
 
+void Text::SetTagColor(const std::string& name, Color color) {
+    const std::optional<Color> named = ParseColorName(name);
+    if (!named) return;
+    for (auto& [from, to] : m_tagColors)
+        if (from == *named) {
+            to = color;
+            Invalidate();
+            return;
+        }
+    m_tagColors.emplace_back(*named, color);
+    Invalidate();
+}
+
 void Text::SetRichText(bool rich) {
     if (rich == m_rich) return;
     m_rich = rich;
@@ -78,7 +91,11 @@ std::optional<TextBlock> Text::LayoutAt(int size, float wrapWidth) const {
     TextStyle base;
     base.font = m_font;
     base.size = size;
-    auto laid = LayoutText(Graphics::Of(engine()).fonts(), ParseRichText(m_text, base, m_rich), {wrapWidth, m_lineSpacing});
+    std::vector<TextRun> runs = ParseRichText(m_text, base, m_rich);
+    for (TextRun& run : runs)
+        for (const auto& [from, to] : m_tagColors)
+            if (run.style.ownColor && run.style.color == from) run.style.color = to;
+    auto laid = LayoutText(Graphics::Of(engine()).fonts(), runs, {wrapWidth, m_lineSpacing});
     if (!laid) {
         Log::Once("text-font:" + m_font, LogLevel::Error, "text not drawn: " + laid.error());
         m_failed = true;

@@ -7,6 +7,8 @@
 // Also here: Shadow, a copy of the text drawn behind it at an offset in one colour.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Alignment.h"
@@ -26,6 +28,10 @@ public:
     Alignment alignment = Alignment::UpperLeft;
     bool richText() const { return m_rich; }
     void SetRichText(bool rich);
+    // Draws a named colour of the rich text ("orange") in another colour in this
+    // label: a shade that reads on the label's background, while the text keeps the
+    // name it was written with.
+    void SetTagColor(const std::string& name, Color color);
     // Lines break at the rectangle's width; off, they break only at '\n'.
     bool wrap() const { return m_wrap; }
     void SetWrap(bool wrap);
@@ -63,6 +69,7 @@ private:
     std::string m_font = FontLibrary::kDefaultFont;
     int m_fontSize = 32;
     bool m_rich = true;
+    std::vector<std::pair<Color, Color>> m_tagColors;  // named colour, drawn as
     bool m_wrap = true;
     float m_lineSpacing = 1;
 

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -195,7 +197,32 @@ TEST_F(AppRunTest, WindowOpensUnderXvfbAndAClickReachesTheButtonAndTheBoard) {
     EXPECT_NE(o.out.find("demo: gesture TouchStart picked=piece_0_0"), std::string::npos) << o.out;
     Picture pic(shot);
     ASSERT_NE(pic.surface, nullptr);
-    EXPECT_TRUE(Reddish(pic.At(80, 395))) << "the window's frame is the same picture";
+    // The window's own picture: the same scene, letterboxed at the window's scale.
+    const float k = std::min(static_cast<float>(pic.surface->w) / 720, static_cast<float>(pic.surface->h) / 1280);
+    const auto x = static_cast<int>(std::lround((static_cast<float>(pic.surface->w) - 720 * k) / 2 + 80 * k));
+    const auto y = static_cast<int>(std::lround((static_cast<float>(pic.surface->h) - 1280 * k) / 2 + 395 * k));
+    EXPECT_TRUE(Reddish(pic.At(x, y))) << "the window's frame is the same picture";
+}
+
+TEST_F(AppRunTest, WithoutAWindowManagerFullScreenBecomesAWindowOverTheDisplay) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = dir / "bare.png";
+    // The game asks for full screen at start; a bare X server has no one to grant it.
+    const Outcome o = Run("--frames 30 --screenshot " + shot.string(),
+                          "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a -s '-screen 0 1366x768x24'");
+    ASSERT_EQ(o.code, 0) << o.err;
+    Picture pic(shot);
+    ASSERT_NE(pic.surface, nullptr);
+    EXPECT_EQ(pic.surface->w, 1366);
+    EXPECT_EQ(pic.surface->h, 768);
+    // Drawn at 0.6 into the middle 432 pixels: the bars are black, the picture is not.
+    const auto lit = [&](int x, int y) {
+        const auto c = pic.At(x, y);
+        return c[0] + c[1] + c[2] > 30;
+    };
+    EXPECT_FALSE(lit(100, 384));
+    EXPECT_FALSE(lit(1266, 384));
+    EXPECT_TRUE(lit(683, 384) || lit(683, 700)) << "the start-up screen shows in the middle";
 }
 
 }  // namespace

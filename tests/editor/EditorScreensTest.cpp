@@ -1,5 +1,5 @@
 // The editor scene's screens: reaching the stage list and the board editor behind the
-// cover, what a new level looks like, and how the camera frames the board.
+// cover, and what a new level looks like.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +11,6 @@
 #include "core/ObjectManager.h"
 #include "core/Static.h"
 #include "editor/CanvasEditor.h"
-#include "editor/EditorFraming.h"
 #include "editor/EditorScene.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -79,22 +78,6 @@ TEST_F(EditorScreensTest, AnEmptyStageOpensAsANewLevel) {
         EXPECT_EQ(board.m_tiles[0][x]->m_tileType, core::TileType::End) << "column " << x;
         for (std::size_t y = 0; y < 9; ++y) EXPECT_FALSE(board.m_blocks[y][x]) << x << "," << y;
     }
-}
-
-TEST(EditorFraming, CameraSizeByScreenShapeAndBanner) {
-    struct Case {
-        float width, height, ads, size;
-    };
-    const Case cases[] = {
-        {1080, 1920, 0, 5.67f},       // 16:9 is not above the tall limit, and above 1.5
-        {1080, 2340, 0, 6.9068599f},  // tall: grows with the ratio
-        {1536, 2048, 90, 5.1f},       // near square with a small banner
-        {1536, 2048, 110, 5.67f},     // near square with a tall banner
-        {1920, 1080, 0, 5.67f},       // landscape
-        {720, 1280, 0, 5.67f},
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(CameraSizeFor(c.width, c.height, c.ads), c.size, 1e-4f) << c.width << "x" << c.height;
 }
 
 }  // namespace

@@ -2,14 +2,17 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RenderTestKit.h"
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteClip.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StockSprites.h"
 
@@ -164,6 +167,55 @@ TEST_F(RenderSceneTest, PlainCopiesBlendAndClipLikeTheRenderersCopies) {
                                           [](Rgba8 c) { return c.r > 100; });
     EXPECT_GT(red.width, 0);
     EXPECT_LE(red.x + red.width, 360) << "nothing past the viewport";
+}
+
+TEST_F(RenderSceneTest, ClipKeepsSpritesUnderItInsideItsAreas) {
+    // A parent moved off the origin, so the areas are seen to be in its own plane.
+    GameObject* board = engine.CreateObject("Board");
+    board->transform().SetLocalPosition({1, 0, 0});
+    auto* clip = board->AddComponent<SpriteClip>();
+    clip->areas = {{-2, -1, 2, 2}, {0, -1, 1, 1}};  // an L of three unit squares
+    std::vector<SpriteRenderer*> pieces;
+    for (float x : {-1.5f, -0.5f, 0.5f}) {
+        SpriteRenderer* r = Put("ui_white", {x, 0.5f, 0}, {1, 0, 0, 1}, {25, 25, 1});  // a unit square
+        r->transform().SetParent(&board->transform(), false);
+        pieces.push_back(r);
+    }
+    // A piece half over the top edge, and one outside every area.
+    pieces[0]->transform().SetLocalPosition({-1.5f, 1, 0});
+    pieces[2]->transform().SetLocalPosition({0.5f, 0.5f, 0});
+    const auto red = [&](Vec3 local) { return Near(At(local + Vec3{1, 0, 0}), kRed, 40); };
+    EXPECT_TRUE(red({-1.5f, 0.8f, 0})) << "inside the area";
+    EXPECT_FALSE(red({-1.5f, 1.2f, 0})) << "past the area's top edge";
+    EXPECT_TRUE(red({-0.5f, 0.5f, 0}));
+    EXPECT_FALSE(red({0.5f, 0.5f, 0})) << "beside the short leg of the L";
+    pieces[2]->transform().SetLocalPosition({0.5f, -0.5f, 0});
+    EXPECT_TRUE(red({0.5f, -0.5f, 0})) << "over the short leg";
+    clip->SetEnabled(false);
+    EXPECT_TRUE(red({-1.5f, 1.2f, 0})) << "a disabled clip clips nothing";
+}
+
+TEST(SpriteClipAreasTest, CellsJoinIntoFewRectangles) {
+    struct Case {
+        std::vector<std::vector<bool>> cells;
+        std::vector<Rect> areas;
+    };
+    const Case cases[] = {
+        {{{true, true}, {true, true}}, {{0, 0, 2, 2}}},
+        {{{true, false, true}, {true, false, true}}, {{0, 0, 1, 2}, {2, 0, 1, 2}}},
+        {{{true, true}, {true, false}}, {{0, 0, 2, 1}, {0, 1, 1, 1}}},
+        {{{false, false}}, {}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Rect> got = CellAreas(c.cells, {0, 0}, 1);
+        const auto key = [](const Rect& r) { return std::tuple(r.y, r.x, r.width, r.height); };
+        std::sort(got.begin(), got.end(), [&](const Rect& a, const Rect& b) { return key(a) < key(b); });
+        EXPECT_EQ(got, c.areas);
+    }
+    const std::vector<Rect> scaled = CellAreas({{false, true}}, {-1, 2}, 0.5f);
+    ASSERT_EQ(scaled.size(), 1u);
+    EXPECT_EQ(scaled[0], (Rect{-0.5f, 2, 0.5f, 0.5f}));
 }
 
 TEST_F(RenderSceneTest, CullingMaskViewportAndDepthChooseWhatEachCameraDraws) {

@@ -120,3 +120,50 @@ TEST_F(UiImageTest, NativeSizeAndPreferredSizeComeFromTheSprite) {
 }
 
 }  // namespace
+
+// A window shows the screen at its own scale; the nine parts of a sliced box must
+// still meet there, wherever the box lands between output pixels.
+TEST_F(UiImageTest, SlicedImageHasNoSeamsAtAnyScale) {
+    struct Case {
+        float scale;
+        Vec2 centre, size;
+    };
+    const Case cases[] = {
+        {0.6f, {360, 640}, {400, 200}},     {0.6f, {333.3f, 611.7f}, {287.5f, 131.9f}},
+        {0.6f, {101.1f, 203.7f}, {97, 61}}, {0.75f, {412.6f, 777.2f}, {301.3f, 99.9f}},
+        {1.37f, {250.5f, 410.2f}, {222.2f, 88.8f}},
+    };
+    for (const Case& c : cases) {
+        Image* img = Square({1, 1, 1, 1});
+        img->SetSprite("ui_rounded");
+        img->type = Image::Type::Sliced;
+        auto* rt = img->GetComponent<RectTransform>();
+        rt->SetSizeDelta(c.size);
+        rt->SetAnchoredPosition({c.centre.x - 360, 640 - c.centre.y});
+        DrawList list;
+        Graphics::Of(engine).BuildFrame(list);
+        const int w = static_cast<int>(std::lround(720 * c.scale)), h = static_cast<int>(std::lround(1280 * c.scale));
+        auto target = OffscreenTarget::Create(w, h, c.scale);
+        ASSERT_TRUE(target) << target.error();
+        target.value()->Paint(list);
+        const OffscreenTarget& f = *target.value();
+        // Every row and column through the box, clear of its rounded corners, is white
+        // from end to end.
+        const float margin = 20;
+        const int x0 = static_cast<int>(std::ceil((c.centre.x - c.size.x / 2 + margin) * c.scale));
+        const int x1 = static_cast<int>(std::floor((c.centre.x + c.size.x / 2 - margin) * c.scale));
+        const int y0 = static_cast<int>(std::ceil((c.centre.y - c.size.y / 2 + margin) * c.scale));
+        const int y1 = static_cast<int>(std::floor((c.centre.y + c.size.y / 2 - margin) * c.scale));
+        const int left = static_cast<int>(std::ceil((c.centre.x - c.size.x / 2 + 1) * c.scale));
+        const int right = static_cast<int>(std::floor((c.centre.x + c.size.x / 2 - 1) * c.scale));
+        const int top = static_cast<int>(std::ceil((c.centre.y - c.size.y / 2 + 1) * c.scale));
+        const int bottom = static_cast<int>(std::floor((c.centre.y + c.size.y / 2 - 1) * c.scale));
+        int gaps = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = left; x < right; ++x) gaps += f.PixelAt(x, y).r < 200;
+        for (int x = x0; x <= x1; ++x)
+            for (int y = top; y < bottom; ++y) gaps += f.PixelAt(x, y).r < 200;
+        EXPECT_EQ(gaps, 0) << "scale " << c.scale << ", box at " << c.centre.x << "," << c.centre.y;
+        engine.DestroyImmediate(img->gameObject());
+    }
+}

@@ -2,8 +2,12 @@
 // group, the states of its level buttons, and starting a level from it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "core/ObjectManager.h"
 #include "core/Static.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ExpandOnTap.h"
 #include "engine/ui/Image.h"
@@ -176,3 +180,67 @@ TEST_F(MapScene, ALevelButtonStartsItsLevelOnceAndALockedOneDoesNothing) {
 
 }  // namespace
 }  // namespace map_test
+
+// The map opens on the current level in full: not cut by the list's edges (behind the
+// promotion strip or the counters), and the first row's goal icons clear of the header.
+class OpenMapView : public map_test::MapScene, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OpenMapView, ShowsTheCurrentLevelInFull) {
+    const int best = GetParam();
+    StoreBest(best);
+    Load();
+    Seconds(1.0f);  // the delayed tap, the opening animation and the scroll after it
+    engine::Canvas::UpdateAllLayouts(e);
+    const int group = (best - 1) / 20;
+    ui::LevelTop* top = Header(group);
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(top->m_isOpen);
+    const auto cells = Cells(group);
+    ASSERT_EQ(cells.size(), 20u);
+    const engine::Rect view = List().list()->GetComponent<engine::RectTransform>()->ScreenBounds();
+    const engine::Rect cell =
+        cells[static_cast<std::size_t>((best - 1) % 20)]->GetComponent<engine::RectTransform>()->ScreenBounds();
+    EXPECT_GE(cell.y, view.y) << "cut at the top";
+    EXPECT_LE(cell.y + cell.height, view.y + view.height) << "cut at the bottom";
+    const engine::Rect bar = top->m_imageBar->rectTransform()->ScreenBounds();
+    for (int i = 0; i < 5; ++i) {
+        const ui::LevelCell* first = cells[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(first->m_missionImage);
+        const engine::Rect icon = first->m_missionImage->rectTransform()->ScreenBounds();
+        EXPECT_GE(icon.y, bar.y + bar.height + 12) << "goal icon of level " << first->m_btnIndex << " touches the header";
+    }
+    const auto file = std::filesystem::current_path() / ("map_best" + std::to_string(best) + ".png");
+    EXPECT_TRUE(engine::Graphics::Of(e).CaptureFrame(file).ok());
+}
+
+INSTANTIATE_TEST_SUITE_P(BestLevels, OpenMapView, ::testing::Values(1, 20, 21, 40));
+
+// The shortcuts under the counters: every caption at one readable size, each on one
+// line inside its box, none reaching into the next one's text.
+class ShortcutRow : public map_test::MapScene {};
+
+TEST_F(ShortcutRow, CaptionsShareOneSizeAndKeepApart) {
+    Load();
+    engine::GameObject* row = e.Find("Shortcuts");
+    ASSERT_NE(row, nullptr);
+    engine::Canvas::UpdateAllLayouts(e);
+    std::vector<engine::Text*> captions;
+    for (int i = 0; i < row->transform().childCount(); ++i)
+        if (engine::Transform* c = row->transform().GetChild(i)->Find("Caption"))
+            if (auto* t = c->gameObject().GetComponentInChildren<engine::Text>()) captions.push_back(t);
+    ASSERT_GE(captions.size(), 5u);
+    float lastRight = -1e9f;
+    for (engine::Text* t : captions) {
+        SCOPED_TRACE(t->text());
+        EXPECT_EQ(t->laidOutFontSize(), captions[0]->laidOutFontSize());
+        EXPECT_GE(t->laidOutFontSize(), 22);
+        const engine::TextBlock* block = t->Layout();
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->lines.size(), 1u);
+        const engine::Rect box = t->rectTransform()->ScreenBounds();
+        EXPECT_LE(block->width, box.width);
+        const float left = box.x + (box.width - block->width) / 2;
+        EXPECT_GE(left, lastRight + 4) << "touches the caption before it";
+        lastRight = left + block->width;
+    }
+}

@@ -15,11 +15,13 @@
 #include "core/Define.h"
 #include "core/Game.h"
 #include "core/GameData.h"
+#include "core/HVMisc.h"
 #include "core/HVWWW.h"
 #include "core/ObjectManager.h"
 #include "core/ServerCommands.h"
 #include "core/Static.h"
 #include "engine/Engine.h"
+#include "engine/Http.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Resources.h"
 
@@ -125,11 +127,15 @@ TEST_F(ServerLinkTest, StagesSaveListAndLoadBack) {
     server::LoadAllStages([&](auto r) { list = std::move(r); });
     auto stages = Wait(list);
     ASSERT_TRUE(stages) << stages.error();
-    ASSERT_EQ(stages.value().size(), 1u);
-    EXPECT_EQ(stages.value()[0].level, 7);
-    EXPECT_EQ(stages.value()[0].isSaved, 1);
-    ASSERT_TRUE(stages.value()[0].obsId.has_value());
-    EXPECT_FALSE(stages.value()[0].obsId->empty());
+    // Every stage it knows: the shipped ones, and the saved one marked saved.
+    ASSERT_EQ(stages.value().size(), static_cast<std::size_t>(Define::ReleaseMapCount));
+    for (std::size_t i = 0; i < stages.value().size(); ++i) {
+        const server::StageEntry& entry = stages.value()[i];
+        EXPECT_EQ(entry.level, static_cast<int>(i) + 1);
+        EXPECT_EQ(entry.isSaved, entry.level == 7 ? 1 : 0) << entry.level;
+    }
+    ASSERT_TRUE(stages.value()[6].obsId.has_value());
+    EXPECT_FALSE(stages.value()[6].obsId->empty());
 
     std::optional<engine::Result<Json>> stage;
     server::LoadEditorStage(7, [&](auto r) { stage = std::move(r); });
@@ -137,7 +143,8 @@ TEST_F(ServerLinkTest, StagesSaveListAndLoadBack) {
     ASSERT_TRUE(loaded) << loaded.error();
     EXPECT_EQ(loaded.value()["map_data"], Json::parse(Level(7)));
 
-    // A stage never saved opens as shipped; one that does not exist is a failure.
+    // A stage never saved opens as shipped; one neither saved nor shipped has no level
+    // yet; one outside the stage list is refused.
     stage.reset();
     server::LoadEditorStage(3, [&](auto r) { stage = std::move(r); });
     loaded = Wait(stage);
@@ -145,7 +152,56 @@ TEST_F(ServerLinkTest, StagesSaveListAndLoadBack) {
     EXPECT_EQ(loaded.value()["map_data"], Json::parse(Level(3)));
     stage.reset();
     server::LoadEditorStage(1599, [&](auto r) { stage = std::move(r); });
-    EXPECT_FALSE(Wait(stage));
+    loaded = Wait(stage);
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_FALSE(loaded.value().contains("map_data"));
+    EXPECT_EQ(loaded.value()["is_saved"], "0");
+    for (int outside : {0, 1601}) {
+        stage.reset();
+        server::LoadEditorStage(outside, [&](auto r) { stage = std::move(r); });
+        loaded = Wait(stage);
+        ASSERT_FALSE(loaded) << outside;
+        EXPECT_NE(loaded.error().find("1 to 1600"), std::string::npos) << "the server's message: " << loaded.error();
+        std::optional<engine::Status> saved1601;
+        server::SaveStage(outside, Level(1), [&](engine::Status st) { saved1601 = st; });
+        EXPECT_FALSE(WaitStatus(saved1601)) << outside;
+    }
+}
+
+// The stand-in reads "map_info" at every level size in both form encodings (the HTTP
+// library's own form reading stops URL-encoded bodies at 8 KB), and a body over its
+// limit gets a reply naming the limit.
+TEST_F(ServerLinkTest, LevelsOfAnySizeArriveInBothEncodings) {
+    std::string largest;
+    for (int n = 1; n <= Define::ReleaseMapCount; ++n)
+        if (Level(n).size() > largest.size()) largest = Level(n);
+    ASSERT_GT(largest.size(), 8u * 1024u);
+    Json request = Json::object();
+    request["map_name"] = "0011";
+    request["map_data"] = HVMisc::EncodeBase64(largest);
+    const std::string mapInfo = HVMisc::EncodeBase64(PrintRequest(request));
+
+    httplib::Client client("127.0.0.1", server->port());
+    auto urlEncoded = client.Post("/Quenlit/save_quenlit_stage", "map_info=" + engine::FormEncode(mapInfo),
+                                  "application/x-www-form-urlencoded");
+    ASSERT_TRUE(urlEncoded);
+    EXPECT_EQ(urlEncoded->status, 200);
+    EXPECT_EQ(Json::parse(urlEncoded->body)["result_packet"]["status"], 0) << urlEncoded->body;
+    request["map_name"] = "0012";
+    httplib::MultipartFormDataItems items{{"map_info", HVMisc::EncodeBase64(PrintRequest(request)), "", ""}};
+    auto multipart = client.Post("/Quenlit/save_quenlit_stage", items);
+    ASSERT_TRUE(multipart);
+    EXPECT_EQ(Json::parse(multipart->body)["result_packet"]["status"], 0) << multipart->body;
+    EXPECT_EQ(Rows(db, "SELECT level FROM stages ORDER BY level"),
+              (std::vector<std::vector<std::string>>{{"11"}, {"12"}}));
+
+    auto tooLarge = client.Post("/Quenlit/save_quenlit_stage", std::string(17u * 1024u * 1024u, 'a'),
+                                "application/x-www-form-urlencoded");
+    ASSERT_TRUE(tooLarge);
+    EXPECT_EQ(tooLarge->status, 413);
+    const Json refusal = Json::parse(tooLarge->body);
+    EXPECT_NE(refusal["result_packet"]["status"], 0);
+    EXPECT_NE(refusal["result_packet"]["message"].get<std::string>().find("16777216"), std::string::npos);
 }
 
 TEST_F(ServerLinkTest, SavedLevelsSaveSearchAndDelete) {

@@ -25,11 +25,13 @@ std::optional<std::int64_t> Integer(const Json& request, const char* key) {
     return it->get<std::int64_t>();
 }
 
-// A level number as the game sends it: decimal digits, four of them usually.
+// A stage number as the game sends it: decimal digits, four of them usually, 1 to the
+// last stage.
 std::optional<int> LevelNumber(const std::string& text) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > kStageCount)
+        return std::nullopt;
     return value;
 }
 
@@ -59,7 +61,11 @@ std::string FirstMissionId(const std::string& levelText) {
 }  // namespace
 
 Commands::Commands(Database& db, engine::Resources resources, board::ObstacleCatalogues catalogues)
-    : m_db(db), m_resources(std::move(resources)), m_catalogues(std::move(catalogues)) {}
+    : m_db(db), m_resources(std::move(resources)), m_catalogues(std::move(catalogues)) {
+    for (int level = 1; level <= kStageCount; ++level)
+        if (auto shipped = m_resources.LoadText("Maps/" + FourDigits(level)))
+            m_shipped.push_back({level, FirstMissionId(shipped.value())});
+}
 
 Json Commands::Reply(int status, std::string_view message) {
     Json reply = Json::object();
@@ -110,26 +116,35 @@ engine::Result<std::string> Commands::CheckedLevel(const Json& request, Json& re
     return std::move(level).value();
 }
 
+// Every stage known, saved here or shipped with the game, in stage order.
 Json Commands::LoadAllStage(const Json&) {
     auto rows = m_db.Stages();
     if (!rows) return Reply(kStorageError, rows.error());
     Json reply = Reply(kOk);
     reply["map_list"] = Json::array();
-    for (const StageRow& row : rows.value()) {
+    const auto add = [&reply](int level, const std::string& id, const char* isSaved, const std::string& obsId) {
         Json entry = Json::object();
-        entry["map_name"] = FourDigits(row.level);
-        entry["id"] = row.id;
-        entry["is_saved"] = std::to_string(row.isSaved);
-        entry["obs_id"] = row.obsId;
+        entry["map_name"] = FourDigits(level);
+        entry["id"] = id;
+        entry["is_saved"] = isSaved;
+        entry["obs_id"] = obsId;
         reply["map_list"].push_back(std::move(entry));
+    };
+    auto shipped = m_shipped.begin();
+    for (const StageRow& row : rows.value()) {
+        if (row.level < 1 || row.level > kStageCount) continue;
+        for (; shipped != m_shipped.end() && shipped->level < row.level; ++shipped) add(shipped->level, "", "0", shipped->obsId);
+        if (shipped != m_shipped.end() && shipped->level == row.level) ++shipped;
+        add(row.level, row.id, row.isSaved ? "1" : "0", row.obsId);
     }
+    for (; shipped != m_shipped.end(); ++shipped) add(shipped->level, "", "0", shipped->obsId);
     return reply;
 }
 
 Json Commands::LoadEditorStage(const Json& request) {
     const auto name = Text(request, "map_name");
     const auto level = name ? LevelNumber(*name) : std::nullopt;
-    if (!level) return Reply(kBadRequest, "\"map_name\" is not a level number");
+    if (!level) return Reply(kBadRequest, "\"map_name\" is not a stage number from 1 to " + std::to_string(kStageCount));
     auto row = m_db.Stage(*level);
     if (!row) return Reply(kStorageError, row.error());
     Json stage = Json::object();
@@ -139,12 +154,11 @@ Json Commands::LoadEditorStage(const Json& request) {
         stage["is_saved"] = "1";
         stage["map_data"] = LevelObject(row.value()->mapData);
     } else {
-        // A stage never saved here opens as the game ships it.
-        auto shipped = m_resources.LoadText("Maps/" + FourDigits(*level));
-        if (!shipped) return Reply(kNotFound, "no stage " + FourDigits(*level));
+        // A stage never saved here opens as the game ships it; one the game does not
+        // ship has no level yet (the editor starts a new one).
         stage["id"] = "";
         stage["is_saved"] = "0";
-        stage["map_data"] = LevelObject(shipped.value());
+        if (auto shipped = m_resources.LoadText("Maps/" + FourDigits(*level))) stage["map_data"] = LevelObject(shipped.value());
     }
     Json reply = Reply(kOk);
     reply["map_list"] = std::move(stage);
@@ -154,7 +168,7 @@ Json Commands::LoadEditorStage(const Json& request) {
 Json Commands::SaveStage(const Json& request) {
     const auto name = Text(request, "map_name");
     const auto level = name ? LevelNumber(*name) : std::nullopt;
-    if (!level) return Reply(kBadRequest, "\"map_name\" is not a level number");
+    if (!level) return Reply(kBadRequest, "\"map_name\" is not a stage number from 1 to " + std::to_string(kStageCount));
     Json refusal;
     auto text = CheckedLevel(request, refusal);
     if (!text) return refusal;

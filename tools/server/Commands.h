@@ -4,6 +4,7 @@
 // success, otherwise one of the refusals below with a message saying why.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/ObstacleCatalogue.h"
 #include "engine/Json.h"
@@ -20,7 +21,11 @@ enum Status {
     kNotFound = 3,       // no such stage or saved level
     kStorageError = 4,   // the store could not do it
     kUnknownCommand = 5,
+    kTooLarge = 6,       // a request over the server's size limit
 };
+
+// The stages the editor knows: 1 to this. Others are refused.
+inline constexpr int kStageCount = 1600;
 
 class Commands {
 public:
@@ -31,6 +36,12 @@ public:
 
     // A reply with its status packet.
     static engine::Json Reply(int status, std::string_view message = {});
+
+    // A stage the game ships, with the goal its button pictures.
+    struct ShippedStage {
+        int level = 0;
+        std::string obsId;
+    };
 
 private:
     engine::Json LoadAllStage(const engine::Json& request);
@@ -48,6 +59,7 @@ private:
     Database& m_db;
     engine::Resources m_resources;
     board::ObstacleCatalogues m_catalogues;
+    std::vector<ShippedStage> m_shipped;  // read once: the assets do not change while it runs
 };
 
 }  // namespace server
