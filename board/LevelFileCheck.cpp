@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "board/ObstacleCatalogue.h"
+#include "board/LevelTextReader.h"
 #include "board/PosChecker.h"
 #include "engine/Log.h"
 
@@ -639,6 +640,10 @@ Reading ReadAndCheck(std::string_view text, const LevelCheckContext& context) {
         return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
     });
     if (blank) return {std::nullopt, {{context.level, -1, -1, -1, "level-text", "the level text is empty"}}};
+    if (std::optional<LevelData> plain = ReadPlainLevelText(text)) {
+        std::vector<LevelProblem> problems = CheckLevel(*plain, context);
+        return {std::move(plain), std::move(problems)};
+    }
     auto json = engine::ParseJson(text, LevelJsonLimits());
     if (!json)
         return {std::nullopt,

@@ -327,6 +327,7 @@ public:
     // ==== falls (clearing/PuzzleManager_Fall.cpp) =======================================
     // The fall rules' picture of the current map, with its fixed and break lists.
     clearing::FallBoard MakeFallBoard() const;
+    void MakeFallBoard(clearing::FallBoard& into) const;
     // The portal exits of the current map with the entrance each one is fed by.
     std::vector<clearing::PortalLink> PortalLinks() const;
     // The settle test: true while something can still be spawned, passed or moved.
@@ -625,6 +626,17 @@ private:
     std::uint64_t m_missionEventSerial = 0;
     std::map<int, std::uint64_t> m_missionShownSerial;
     bool ShowMissionCount(int obsId, int count, std::uint64_t serial);
+    // The settle test runs every 0.02 s of a turn and mostly finds the same picture
+    // while pieces glide: the last picture it said no to is kept, and the same one
+    // again is a no without running the rules (which depend on nothing else).
+    struct SettleInput {
+        clearing::FallBoard board;
+        std::vector<Vec2> starts;
+        std::vector<clearing::PortalLink> portals;
+    };
+    SettleInput m_settleNow;
+    SettleInput m_settleLastNo;
+    bool m_hasSettleLastNo = false;
 };
 
 }  // namespace board

@@ -81,6 +81,17 @@ FallBoard::FallBoard(int columns_, int rows_)
       tiles(static_cast<std::size_t>(columns_ * rows_)),
       pieces(static_cast<std::size_t>(columns_ * rows_)) {}
 
+void FallBoard::Reset(int columns_, int rows_) {
+    columns = columns_;
+    rows = rows_;
+    const auto cells = static_cast<std::size_t>(columns_ * rows_);
+    tiles.assign(cells, TileFacts{});
+    pieces.assign(cells, PieceFacts{});
+    bigRecords.clear();
+    fixedList.clear();
+    breakList.clear();
+}
+
 void FallBoard::MakeLists() {
     fixedList.clear();
     breakList.clear();

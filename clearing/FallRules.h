@@ -31,6 +31,7 @@ struct TileFacts {
     bool portalStart = false;
     bool portalEnd = false;
     bool goal = false;
+    bool operator==(const TileFacts&) const = default;
 };
 
 struct PieceFacts {
@@ -46,6 +47,7 @@ struct PieceFacts {
     bool goalPiece = false;      // leaves the board on a goal tile
     bool bigBlockLayer = false;  // its obstacle layer is a cell of a big block
     bool escapeLayer = false;    // its obstacle layer is an escape layer
+    bool operator==(const PieceFacts&) const = default;
 };
 
 // One cell of a big block: the block's number and where the cell is now. The first
@@ -53,6 +55,7 @@ struct PieceFacts {
 struct BigRecord {
     int num = -1;
     Vec2 pos{};
+    bool operator==(const BigRecord&) const = default;
 };
 
 // A portal exit with the entrance that feeds it (none when the level pairs it with
@@ -61,6 +64,7 @@ struct PortalLink {
     Vec2 exit{};
     bool hasEntrance = false;
     Vec2 entrance{};
+    bool operator==(const PortalLink&) const = default;
 };
 
 struct FallPoint {
@@ -110,6 +114,13 @@ public:
     const PieceFacts& Piece(Vec2 p) const { return pieces[Index(p)]; }
 
     void MakeLists();
+    // Back to a fresh picture of that size, keeping the buffers.
+    void Reset(int columns, int rows);
+    // The same picture: cells and big-block records (the lists follow from them).
+    bool SamePicture(const FallBoard& other) const {
+        return columns == other.columns && rows == other.rows && tiles == other.tiles && pieces == other.pieces &&
+               bigRecords == other.bigRecords;
+    }
 
     // Cell tests (cells inside the board).
     bool IsHole(Vec2 p) const { return !Tile(p).active && Tile(p).passable; }

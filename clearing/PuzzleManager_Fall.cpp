@@ -25,7 +25,13 @@ void PlayMissionDrop() {
 }  // namespace
 
 FallBoard PuzzleManager::MakeFallBoard() const {
-    FallBoard b(m_boardSizeH, m_boardSizeV);
+    FallBoard b;
+    MakeFallBoard(b);
+    return b;
+}
+
+void PuzzleManager::MakeFallBoard(FallBoard& b) const {
+    b.Reset(m_boardSizeH, m_boardSizeV);
     for (int y = 0; y < m_boardSizeV; ++y)
         for (int x = 0; x < m_boardSizeH; ++x) {
             const Vec2 cell{static_cast<float>(x), static_cast<float>(y)};
@@ -61,7 +67,6 @@ FallBoard PuzzleManager::MakeFallBoard() const {
         }
     for (const BaseTile& r : m_bigBlockChecker) b.bigRecords.push_back({r.m_baseNum, r.m_pos});
     b.MakeLists();
-    return b;
 }
 
 std::vector<clearing::PortalLink> PuzzleManager::PortalLinks() const {
@@ -89,16 +94,25 @@ std::vector<clearing::PortalLink> PuzzleManager::PortalLinks() const {
 }
 
 bool PuzzleManager::IsAddNewBlock(const std::vector<engine::Weak<Tile>>& startTiles) {
-    const FallBoard b = MakeFallBoard();
+    SettleInput& now = m_settleNow;
+    const FallBoard& b = now.board;
+    MakeFallBoard(now.board);
     // The lists as the Part's fields, for whoever reads them between two tests.
     m_makeFixedBlockData.assign(b.fixedList.begin(), b.fixedList.end());
     m_makeFixedBlockCount = static_cast<int>(b.fixedList.size());
     m_makeWillBreakBlockData.assign(b.breakList.begin(), b.breakList.end());
     m_makeWillBreakBlockCount = static_cast<int>(b.breakList.size());
-    std::vector<Vec2> starts;
+    now.starts.clear();
     for (const auto& t : startTiles)
-        if (const Tile* tile = t.Get()) starts.push_back(tile->m_tilePos);
-    return clearing::IsAddNewBlock(b, starts, PortalLinks());
+        if (const Tile* tile = t.Get()) now.starts.push_back(tile->m_tilePos);
+    now.portals = PortalLinks();
+    if (m_hasSettleLastNo && b.SamePicture(m_settleLastNo.board) && now.starts == m_settleLastNo.starts &&
+        now.portals == m_settleLastNo.portals)
+        return false;
+    const bool add = clearing::IsAddNewBlock(b, now.starts, now.portals);
+    m_hasSettleLastNo = !add;
+    if (!add) std::swap(m_settleNow, m_settleLastNo);
+    return add;
 }
 
 bool PuzzleManager::RePlaceBlock(bool /*isFirst: every caller passes false*/) {

@@ -113,7 +113,19 @@ GameObject* Engine::Instantiate(const std::string& templateName, GameObject* par
 void Engine::OnComponentAttached(GameObject& go, Component& c) {
     c.m_id = m_nextId++;
     m_entries.push_back({&c, c.Life(), c.m_id});
+    for (TypedEntries& t : m_typed)
+        if (t.is(&c)) t.entries.push_back(m_entries.back());
     if (go.m_activeInHierarchy) Activate(c);
+}
+
+const std::vector<Engine::Entry>& Engine::EntriesOfType(std::type_index type, bool (*is)(const Component*)) const {
+    for (const TypedEntries& t : m_typed)
+        if (t.type == type) return t.entries;
+    TypedEntries made{type, is, {}};
+    for (const Entry& e : m_entries)
+        if (e.life.Alive() && is(e.component)) made.entries.push_back(e);
+    m_typed.push_back(std::move(made));
+    return m_typed.back().entries;
 }
 
 void Engine::Activate(Component& c) {
@@ -294,6 +306,7 @@ void Engine::Reclaim() {
     std::erase_if(m_toStart, dead);
     std::erase_if(m_updates, dead);
     std::erase_if(m_lateUpdates, dead);
+    for (TypedEntries& t : m_typed) std::erase_if(t.entries, dead);
     for (auto& o : m_objects)
         if (o->IsAlive())
             std::erase_if(o->m_components, [](const auto& c) { return !c->IsAlive(); });

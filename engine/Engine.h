@@ -5,6 +5,7 @@
 // One frame: Start of new components, Update, audio, sequences, tweens, LateUpdate,
 // render, end-of-frame sequences, deferred destroys, then a requested scene load.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -163,6 +164,11 @@ private:
     void RunStarts();
     void QueueStart(Component& c);
     static void AddInOrder(std::vector<Entry>& list, const Entry& e);
+    // The live components of one type, in attach order. A type's list is made by one
+    // scan the first time it is asked for and kept up as components attach and go, so
+    // lookups done every frame or every touch (cameras, colliders) do not walk the
+    // whole scene.
+    const std::vector<Entry>& EntriesOfType(std::type_index type, bool (*is)(const Component*)) const;
     // Calls Update (or LateUpdate) on the active, enabled components of the list,
     // dropping those that are dead or turned out to have no such hook.
     void RunUpdates(bool late);
@@ -179,6 +185,12 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Entry> m_entries;
+    struct TypedEntries {
+        std::type_index type;
+        bool (*is)(const Component*);
+        std::vector<Entry> entries;
+    };
+    mutable std::deque<TypedEntries> m_typed;  // a deque: lists handed out stay put as types are added
     // Components that became active and enabled but have not started yet.
     std::vector<Entry> m_toStart;
     // Started components that may have an Update / LateUpdate, in attach order.
@@ -229,9 +241,16 @@ T& Engine::Service() {
     return *made;
 }
 
+namespace detail {
+template <class T>
+bool IsComponentOf(const Component* c) {
+    return dynamic_cast<const T*>(c) != nullptr;
+}
+}  // namespace detail
+
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-    for (const Entry& e : m_entries) {
+    for (const Entry& e : EntriesOfType(std::type_index(typeid(T)), &detail::IsComponentOf<T>)) {
         if (!e.life.Alive()) continue;
         auto* t = dynamic_cast<T*>(e.component);
         if (!t) continue;
@@ -243,7 +262,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (const Entry& e : m_entries) {
+    for (const Entry& e : EntriesOfType(std::type_index(typeid(T)), &detail::IsComponentOf<T>)) {
         if (!e.life.Alive()) continue;
         auto* t = dynamic_cast<T*>(e.component);
         if (t && (includeInactive || e.component->isActiveAndEnabled())) out.push_back(t);

@@ -3,8 +3,14 @@
 // the first time it is asked for after Define (so a test that draws nothing pays
 // nothing; the window draws them all at start with DrawAll). A name that is not in the
 // table yields no sprite, logged once, and never stops anything.
+//
+// Entries can be shared between tables (AddAll): art that every engine of a process
+// draws alike, such as the stock pieces, is then drawn once for the process, however
+// many engines a run of tests or plays makes.
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,6 +41,10 @@ public:
     // Like Register, drawn when first found.
     void Define(const std::string& name, int width, int height, SpriteArt art, const SpriteOptions& options = {});
     void DrawAll();
+    // Adds (or replaces) every entry of `from`, sharing its drawings: what either
+    // table draws of them is drawn for both. Drawing a shared entry is safe from
+    // several threads.
+    void AddAll(const SpriteTable& from);
 
     // Null, with one warning per name for the run, when the name is unknown.
     SpriteRef Find(const std::string& name) const;
@@ -44,6 +54,7 @@ public:
 
 private:
     struct Entry {
+        std::once_flag drawn;
         SpriteRef sprite;  // null until drawn
         int width = 0, height = 0;
         SpriteArt art;
@@ -51,8 +62,9 @@ private:
     };
     static SpriteRef Draw(const std::string& name, int width, int height, const SpriteArt& art,
                           const SpriteOptions& options);
-    // Drawing on first use changes the table inside a lookup.
-    mutable std::map<std::string, Entry, std::less<>> m_sprites;
+    static std::shared_ptr<Entry> MakeEntry(SpriteRef sprite, int width, int height, SpriteArt art,
+                                            const SpriteOptions& options);
+    std::map<std::string, std::shared_ptr<Entry>, std::less<>> m_sprites;
 };
 
 }  // namespace engine

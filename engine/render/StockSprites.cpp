@@ -202,7 +202,9 @@ Color StockPieceColour(int index) {
     return colours[static_cast<std::size_t>(index)];
 }
 
-void AddStockSprites(SpriteTable& table) {
+namespace {
+
+void DefineStockSprites(SpriteTable& table) {
     const int p = kStockPiecePixels, t = kStockFramePixels;
     for (int i = 0; i < kStockPieceColours; ++i)
         table.Define("block_" + std::to_string(i), p, p,
@@ -248,6 +250,18 @@ void AddStockSprites(SpriteTable& table) {
     table.Define("ui_star", 64, 64, [](PixelCanvas& c) { c.Fill(sdf::Star(c.centre(), 31, 13, 5), Color::White()); });
     table.Define("ui_arrow", 48, 48,
                    [](PixelCanvas& c) { c.Fill(sdf::Polygon({{12, 6}, {42, 24}, {12, 42}}), Color::White()); });
+}
+
+}  // namespace
+
+void AddStockSprites(SpriteTable& table) {
+    // The same for every engine: drawn once for the process.
+    static const SpriteTable* const stock = [] {
+        auto* t = new SpriteTable;
+        DefineStockSprites(*t);
+        return t;
+    }();
+    table.AddAll(*stock);
 }
 
 }  // namespace engine

@@ -35,6 +35,7 @@ inline constexpr int kStockFramePixels = 12;
 // The base colour of a piece colour index (0 .. 8); white out of range.
 Color StockPieceColour(int index);
 
+// Shared with every table of the process (SpriteTable::AddAll): drawn once.
 void AddStockSprites(SpriteTable& table);
 
 }  // namespace engine

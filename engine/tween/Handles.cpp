@@ -75,7 +75,7 @@ Self& TweenControls<Self>::SetId(TweenId id) {
 template <class Self>
 Self& TweenControls<Self>::SetTarget(const void* key, LifeRef life) {
     if (auto n = Live()) {
-        n->target = key;
+        n->manager->Retarget(*n, key);
         n->life = std::move(life);
         n->hasLife = true;
     }
@@ -85,7 +85,7 @@ Self& TweenControls<Self>::SetTarget(const void* key, LifeRef life) {
 template <class Self>
 Self& TweenControls<Self>::SetTarget(const void* key) {
     if (auto n = Live()) {
-        n->target = key;
+        n->manager->Retarget(*n, key);
         n->life = LifeRef();
         n->hasLife = false;
     }
@@ -136,12 +136,12 @@ Self& TweenControls<Self>::Play() {
 
 template <class Self>
 void TweenControls<Self>::Complete() {
-    if (auto n = TopLevel()) n->manager->KillNode(n, true);
+    if (auto n = TopLevel()) n->manager->KillNode(*n, true);
 }
 
 template <class Self>
 void TweenControls<Self>::Kill(bool complete) {
-    if (auto n = TopLevel()) n->manager->KillNode(n, complete);
+    if (auto n = TopLevel()) n->manager->KillNode(*n, complete);
 }
 
 template <class Self>

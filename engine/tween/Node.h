@@ -59,7 +59,8 @@ public:
     EaseSpec ease;
     bool ignoreTimeScale = false;
     TweenId id;
-    const void* target = nullptr;
+    const void* target = nullptr;  // set through TweenManager::Retarget, which indexes it
+    std::uint64_t serial = 0;      // creation order among the manager's nodes
     LifeRef life;
     bool hasLife = false;
     Callback onStart, onUpdate, onStepComplete, onComplete, onKill;

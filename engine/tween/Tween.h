@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Lifetime.h"
@@ -211,12 +212,19 @@ private:
 
     Tween Adopt(std::shared_ptr<detail::Node> node, float duration);
     bool Running(const detail::Node& node) const;
-    void KillNode(const std::shared_ptr<detail::Node>& node, bool complete);
+    void KillNode(detail::Node& node, bool complete);
     template <class Match>
     int KillMatching(Match match, bool complete);
     void Compact();
+    // Keeps the index by target in step with a node's key.
+    void Retarget(detail::Node& node, const void* key);
+    void Unindex(detail::Node& node);
 
     std::vector<std::shared_ptr<detail::Node>> m_nodes;  // top level, in creation order
+    // Nodes of m_nodes by their target key, each list in creation order: the game kills
+    // by target many times a turn, and a scan of every node per kill dominated a frame.
+    std::unordered_map<const void*, std::vector<detail::Node*>> m_byTarget;
+    std::uint64_t m_nextSerial = 0;
     int m_busy = 0;  // nodes are only dropped from m_nodes when nothing is iterating them
     std::uint64_t m_random;
 };

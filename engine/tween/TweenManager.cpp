@@ -37,6 +37,7 @@ TweenManager::TweenManager(std::uint64_t seed) : m_random(seed) {}
 
 TweenManager::~TweenManager() {
     ++m_busy;
+    m_byTarget.clear();
     auto nodes = std::move(m_nodes);
     m_nodes.clear();
     nodes.clear();
@@ -44,6 +45,7 @@ TweenManager::~TweenManager() {
 
 Tween TweenManager::Adopt(std::shared_ptr<Node> node, float duration) {
     node->duration = duration;
+    node->serial = m_nextSerial++;
     m_nodes.push_back(node);
     return Tween(node);
 }
@@ -58,8 +60,9 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
     const double unscaled = FrameStep(unscaledDt);
     // Only the nodes there when the update began; m_nodes may grow meanwhile.
     const std::size_t count = m_nodes.size();
+    // The busy scope keeps every node in m_nodes alive, so a plain pointer will do.
     for (std::size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<Node> node = m_nodes[i];
+        Node* node = m_nodes[i].get();
         if (node->killed || node->Nested() || node->paused) continue;
         if (node->AnyTargetDead()) {
             node->KillSilently();
@@ -69,15 +72,15 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
     }
 }
 
-void TweenManager::KillNode(const std::shared_ptr<Node>& node, bool complete) {
+void TweenManager::KillNode(Node& node, bool complete) {
     BusyScope busy(*this);
-    if (node->killed || node->Nested()) return;
+    if (node.killed || node.Nested()) return;
     if (complete) {
-        node->CompleteNow();
+        node.CompleteNow();
         return;
     }
-    node->killed = true;
-    node->FireKill();
+    node.killed = true;
+    node.FireKill();
 }
 
 template <class Match>
@@ -86,8 +89,8 @@ int TweenManager::KillMatching(Match match, bool complete) {
     int killed = 0;
     const std::size_t count = m_nodes.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<Node> node = m_nodes[i];
-        if (node->killed || node->Nested() || !match(*node)) continue;
+        Node& node = *m_nodes[i];
+        if (node.killed || node.Nested() || !match(node)) continue;
         KillNode(node, complete);
         ++killed;
     }
@@ -100,7 +103,24 @@ int TweenManager::KillAll(bool complete) {
 
 int TweenManager::Kill(const void* target, bool complete) {
     if (!target) return 0;
-    return KillMatching([target](const Node& n) { return n.target == target; }, complete);
+    BusyScope busy(*this);
+    // As a scan of m_nodes in creation order would: the nodes there when the call began,
+    // each matched when its turn comes (callbacks may retarget or kill later ones).
+    const std::uint64_t limit = m_nextSerial;
+    std::uint64_t done = 0;  // serials below this have had their turn
+    int killed = 0;
+    for (;;) {
+        Node* next = nullptr;
+        if (auto it = m_byTarget.find(target); it != m_byTarget.end())
+            for (Node* n : it->second)
+                if (n->serial >= done && n->serial < limit && !n->killed && !n->Nested() &&
+                    (!next || n->serial < next->serial))
+                    next = n;
+        if (!next) return killed;
+        done = next->serial + 1;
+        KillNode(*next, complete);
+        ++killed;
+    }
 }
 
 int TweenManager::KillById(const TweenId& id, bool complete) {
@@ -110,8 +130,9 @@ int TweenManager::KillById(const TweenId& id, bool complete) {
 
 bool TweenManager::IsTweening(const void* target) const {
     if (!target) return false;
-    return std::any_of(m_nodes.begin(), m_nodes.end(),
-                       [&](const auto& n) { return n->target == target && Running(*n); });
+    const auto it = m_byTarget.find(target);
+    return it != m_byTarget.end() &&
+           std::any_of(it->second.begin(), it->second.end(), [&](const Node* n) { return Running(*n); });
 }
 
 int TweenManager::TotalPlaying() const {
@@ -132,11 +153,28 @@ void TweenManager::Compact() {
     kept.reserve(m_nodes.size());
     for (auto& n : m_nodes) (gone(n) ? dropped : kept).push_back(std::move(n));
     m_nodes = std::move(kept);
+    for (const auto& n : dropped) Unindex(*n);
     // Destroying a node destroys its callbacks and what they captured, which may call
     // back in; m_nodes is already consistent by then.
     ++m_busy;
     dropped.clear();
     --m_busy;
+}
+
+void TweenManager::Retarget(Node& node, const void* key) {
+    if (node.target == key) return;
+    Unindex(node);
+    node.target = key;
+    // A nested node leaves m_nodes at the next compaction and is never matched.
+    if (key && !node.Nested()) m_byTarget[key].push_back(&node);
+}
+
+void TweenManager::Unindex(Node& node) {
+    if (!node.target) return;
+    auto it = m_byTarget.find(node.target);
+    if (it == m_byTarget.end()) return;
+    std::erase(it->second, &node);
+    if (it->second.empty()) m_byTarget.erase(it);
 }
 
 Tween TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
@@ -198,6 +236,7 @@ Tween TweenManager::DelayedCall(float delay, std::function<void()> fn, bool igno
 
 Sequence TweenManager::CreateSequence() {
     auto node = std::make_shared<detail::SequenceNode>(*this);
+    node->serial = m_nextSerial++;
     m_nodes.push_back(node);
     return Sequence(node);
 }

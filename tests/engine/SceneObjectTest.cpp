@@ -223,6 +223,25 @@ TEST_F(SceneObjectTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
     EXPECT_EQ(engine.FindObjectOfType<Probe>(true), p);
 }
 
+TEST_F(SceneObjectTest, LookupsByTypeFollowAttachesAndDestroysAfterTheFirst) {
+    // The first lookup of a type makes its list; later changes must show in it.
+    GameObject* a = engine.CreateObject("a");
+    auto* first = a->AddComponent<Probe>("1");
+    EXPECT_EQ(engine.FindObjectsOfType<Probe>(), std::vector<Probe*>{first});
+    GameObject* b = engine.CreateObject("b");
+    auto* second = b->AddComponent<Probe>("2");
+    auto* third = a->AddComponent<Probe>("3");
+    EXPECT_EQ(engine.FindObjectsOfType<Probe>(), (std::vector<Probe*>{first, second, third})) << "attach order";
+    EXPECT_EQ(engine.FindObjectsOfType<Component>().size(), 3u) << "a base type finds what derives from it";
+    engine.Destroy(static_cast<Component*>(first));
+    engine.Destroy(b);
+    engine.Step();
+    EXPECT_EQ(engine.FindObjectsOfType<Probe>(), std::vector<Probe*>{third});
+    EXPECT_EQ(engine.FindObjectOfType<Probe>(), third);
+    engine.DestroyImmediate(a);
+    EXPECT_EQ(engine.FindObjectOfType<Probe>(true), nullptr) << "gone before the frame's end";
+}
+
 TEST_F(SceneObjectTest, TransformsComposeThroughParents) {
     GameObject* parent = engine.CreateObject("parent");
     parent->transform().SetLocalPosition({10, 0});

@@ -269,6 +269,28 @@ TEST_F(TweenTest, KillByTargetOrIdWithAndWithoutCompleting) {
     EXPECT_EQ(tweens.KillById({}), 0);
 }
 
+TEST_F(TweenTest, KillByTargetFollowsRetargetingAndNestingInCreationOrder) {
+    int a = 0, b = 0;
+    std::vector<int> order;
+    Tween moved = MoveX(10, 1).SetTarget(&a).OnKill([&] { order.push_back(1); });
+    moved.SetTarget(&b);
+    tweens.To([] { return 0.0f; }, [](float) {}, 1, 1).SetTarget(&b).OnKill([&] {
+        order.push_back(2);
+        // Made by a kill's callback: left running by that kill.
+        tweens.To([] { return 0.0f; }, [](float) {}, 1, 1).SetTarget(&b);
+    });
+    Tween nested = tweens.To([] { return 0.0f; }, [](float) {}, 1, 1).SetTarget(&b);
+    Sequence holder = tweens.CreateSequence().Append(nested);
+    Step(0.25f);
+    EXPECT_EQ(tweens.Kill(&a), 0) << "the old key no longer matches";
+    EXPECT_EQ(tweens.Kill(&b), 2) << "a nested tween goes with its sequence, not by its own key";
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(holder.IsActive());
+    EXPECT_TRUE(tweens.IsTweening(&b));
+    EXPECT_EQ(tweens.Kill(&b), 1);
+    EXPECT_FALSE(tweens.IsTweening(&b));
+}
+
 TEST_F(TweenTest, KillAllEndsDelayedCallsToo) {
     int called = 0;
     tweens.DelayedCall(1, [&] { ++called; });
