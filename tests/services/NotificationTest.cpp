@@ -6,6 +6,7 @@
 
 #include "core/GameData.h"
 #include "engine/AppState.h"
+#include "engine/Clock.h"
 #include "engine/Json.h"
 #include "engine/LocalNotifications.h"
 #include "engine/Localization.h"
@@ -37,6 +38,9 @@ TEST_F(NotificationTest, TheBonusReminderComesOnlyWhileTheBonusIsAhead) {
 }
 
 TEST_F(NotificationTest, PausingTwiceLeavesOnePlanInTheDataFolder) {
+    // A still clock: on the wall clock a second can tick between setting the bonus and
+    // planning, and the first delay reads 3599.
+    e.SetUtcClock(std::make_unique<engine::ManualUtcClock>(std::chrono::system_clock::now()));
     Load();
     core::GameData::Instance()->SetDailyBonusTime(std::to_string(core::Static::NowTime() + 3600));
     engine::AppState::Of(e).SetPaused(true);
