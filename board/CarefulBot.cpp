@@ -21,6 +21,8 @@ const CarefulWeights kCarefulWeights{
     20,
     // bubbleUrgent: a bubble one or two steps from its end loses the level; nothing outweighs it.
     400,
+    // timerUrgent: so does a time bomb with three moves or fewer left.
+    400,
     // fireSpecial: a special clears more than most groups and waiting gains little.
     15,
     // pairSpecials: two specials set off together reach far more than each alone.
@@ -171,12 +173,14 @@ double ScoreMove(const BotPicture& p, const std::vector<Vec2>& move, const Caref
         if (c.layerId >= 0 && c.layerBreakable && (special || c.layerByMatch) && p.Wants(c.layerId))
             score += w.goalObstacle;
         if (c.bubble && special) score += w.bubble + (c.bubbleSteps <= 2 ? w.bubbleUrgent : 0);
+        if (c.timer > 0 && c.timer <= 3 && special && c.layerBreakable) score += w.timerUrgent;
     }
     for (const Cell& at : beside) {
         const BotCell& c = p.At(at.first, at.second);
         if (!c.piece || c.layerId < 0 || !c.layerBreakable || !c.layerBySide) continue;
         if (c.layerColour >= 0 && c.layerColour != hitColour) continue;
         if (p.Wants(c.layerId)) score += w.goalObstacle;
+        if (c.timer > 0 && c.timer <= 3) score += w.timerUrgent;
         if (c.bubble) score += w.bubble + (c.bubbleSteps <= 2 ? w.bubbleUrgent : 0);
     }
     for (const auto& [colour, count] : colourPieces) {

@@ -32,6 +32,8 @@ struct BotCell {
     // A bubble, and how many obstacle steps it is from its end (large: no end ahead).
     bool bubble = false;
     int bubbleSteps = 99;
+    // Moves left on a time bomb (0: not one).
+    int timer = 0;
     // The tile's floor and base layer ids under the cell (-1: none).
     int floorId = -1;
     int baseId = -1;
@@ -66,6 +68,7 @@ struct CarefulWeights {
     double travellerWay;
     double bubble;
     double bubbleUrgent;
+    double timerUrgent;
     double fireSpecial;
     double pairSpecials;
     double makeLine;

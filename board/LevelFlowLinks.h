@@ -70,6 +70,11 @@ struct PopupLinks {
     std::function<void(std::function<void()> done)> showShuffling;
     // The continue offer; false when its holder is absent.
     std::function<bool()> showContinue;
+    // The bonus-time notice; `done` runs when it has played. False when its holder has
+    // no notice (the bonus then starts at once).
+    std::function<bool(std::function<void()> done)> showBonusTime;
+    // The five-moves notice (skipped when its holder is absent).
+    std::function<void()> show5Move;
     std::function<void(ItemType item, bool shown)> showItemHint;
     std::function<bool(ItemType item)> isItemHintShown;
     std::function<void(ItemType item)> showShop;

@@ -94,6 +94,7 @@ BotPicture SeeBoard(const PuzzleManager& board, const MissionSetting& rules) {
             c.layerByMatch = layer.m_isOverImage && layer.m_shouldBreakMatch;
             c.layerColour = layer.m_blockIndex;
             if (layer.m_isCollectBlock) c.travellerGoal = layer.m_obstacleId;
+            if (layer.m_isTimer) c.timer = std::max(1, layer.m_timeCount);
             if (layer.m_isBubble) {
                 c.bubble = true;
                 const Vec2 step = layer.m_movingPos;

@@ -162,12 +162,22 @@ bool PuzzleManager::RunEndChecks() {
     MissionSetting& rules = MissionRules();
     core::Static& st = State();
     if (rules.IsGameComplete()) {
-        if (!m_isLastPang) {
+        if (m_isLastPang) {
+            m_isDoSomeBlocks = true;
+            LastPang();
+        } else {
             m_resultMoveCount = rules.m_moveCount;
             m_resultRemainMoveCount = rules.m_limitMoveCount - rules.m_moveCount;
+            const Weak<PuzzleManager> self(this);
+            auto startBonus = [self] {
+                PuzzleManager* board = self.Get();
+                if (!board) return;
+                board->m_isDoSomeBlocks = true;
+                board->LastPang();
+            };
+            const PopupLinks& popups = m_flow.popups;
+            if (!Has(popups.life, popups.showBonusTime) || !popups.showBonusTime(startBonus)) startBonus();
         }
-        m_isDoSomeBlocks = true;
-        LastPang();
         m_isDraging = true;
         return true;
     }
@@ -197,6 +207,9 @@ void PuzzleManager::DecideOnMoves(bool afterEndEvent) {
         SetBlockItemPattern();
         const int r = engine().random().Range(0, static_cast<int>(m_matchedBlocks.size()));
         m_shuffleCount = 0;
+        const MissionSetting& rules = MissionRules();
+        if (rules.m_limitMoveCount - rules.m_moveCount == 5 && Has(m_flow.popups.life, m_flow.popups.show5Move))
+            m_flow.popups.show5Move();
         StopCoroutine("MatchingHint");  // one hint of each kind at a time
         StopCoroutine("StartArrow");
         StartCoroutine("MatchingHint", MatchingHint(r));

@@ -176,7 +176,9 @@ void ObjectManager::OnBackKey() {
     for (const auto& entry : BackManager::m_activeList) {
         if (!entry) continue;
         if (!entry->m_isCanvas) popup = entry.Get();
-        else if (entry->gameObject()->activeSelf()) canvas = entry.Get();
+        // A screen's display sits under the canvas that the screen moves switch, so a
+        // hidden screen is one whose canvas is off, whatever the display's own flag.
+        else if (entry->gameObject()->activeInHierarchy()) canvas = entry.Get();
     }
     // Pressing runs the click handlers whether or not the button is interactable.
     if (popup) {

@@ -370,6 +370,11 @@ void AdNetworkStandIn::DestroyBanner(const std::string& unit) {
     UpdatePresentedBanner();
 }
 
+void AdNetworkStandIn::ClickBanner() {
+    if (!BannerVisible()) return;
+    Schedule(0, {}, [unit = m_banner.unit](AdNetworkListener& l) { l.OnBannerClicked(unit); });
+}
+
 bool AdNetworkStandIn::BannerVisible() const { return m_banner.created && m_banner.loaded && m_banner.shown; }
 
 void AdNetworkStandIn::UpdatePresentedBanner() {

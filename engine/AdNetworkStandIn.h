@@ -76,6 +76,9 @@ public:
 
     std::uint64_t LoadNative(const std::string& unit, bool nonPersonalised) override;
 
+    // The player pressed the shown banner: the network reports the click.
+    void ClickBanner();
+
     // --- what tests look at ---
     bool initialized() const { return m_initialized; }
     bool consentGiven() const { return m_consent; }

@@ -128,10 +128,24 @@ void AdsScreen::SetBannerVisible(bool visible) {
                     look::Type::Body, look::palette::kTextLight, engine::Alignment::MiddleLeft);
         look::Label(e, look::Widget(e, "Tag", strip, {0, 0.5f}, {330, -24}, {420, 34}), kAdTitle,
                     look::Type::Caption, look::palette::kGold, engine::Alignment::MiddleLeft);
-        look::MakeButton(e, strip, "Install", art->callToAction, look::ButtonStyle::Primary, {1, 0.5f}, {-100, 0}, {170, 72});
+        look::ButtonParts install =
+            look::MakeButton(e, strip, "Install", art->callToAction, look::ButtonStyle::Primary, {1, 0.5f}, {-100, 0}, {170, 72});
+        // The whole strip is the advertisement: a press anywhere on it is the banner's click.
+        auto* press = strip->AddComponent<engine::Button>();
+        const engine::Weak<AdsScreen> self(this);
+        for (engine::Button* b : {press, install.button})
+            b->onClick.AddListener([self] {
+                if (self) self->ClickBanner();
+            });
         m_banner = strip;
     }
     if (GameObject* go = m_banner.Get()) go->SetActive(visible);
+}
+
+bool AdsScreen::ClickBanner() {
+    if (!BannerShown()) return false;
+    if (auto* network = dynamic_cast<engine::AdNetworkStandIn*>(&engine::AdNetworkOf(engine()))) network->ClickBanner();
+    return true;
 }
 
 // ---------------------------------------------------------------- purchase

@@ -44,6 +44,7 @@ public:
     // Presses of the panels' buttons, as a player's click would.
     bool CloseFullScreen();
     bool AnswerConfirmation(bool buy);
+    bool ClickBanner();
     std::string CountdownText() const;
     std::string ConfirmationText() const;
 

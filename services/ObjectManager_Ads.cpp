@@ -1,6 +1,7 @@
 // The banner's part of the game-scene root: the banner and the launch interstitial
 // when the player leaves the title, and the bottom of the map screen raised over the
 // banner (and lowered again when ads are removed).
+#include "board/PuzzleManager.h"
 #include "core/ConfigManager.h"
 #include "core/GameData.h"
 #include "core/ObjectManager.h"
@@ -33,6 +34,14 @@ engine::Vec3 AdsPos(const std::vector<engine::Weak<engine::RectTransform>>& bott
     return {0, y / 100 * 0.8f, 0};
 }
 
+// The board frames its maps around what the banner leaves free.
+void ShareWithBoard(const engine::Vec3& pos, float height) {
+    if (board::PuzzleManager* board = board::PuzzleManager::Instance()) {
+        board->m_adsPos = {pos.x, pos.y};
+        board->m_adsHeight = height;
+    }
+}
+
 }  // namespace
 
 void ObjectManager::SetAds() {
@@ -55,6 +64,7 @@ void ObjectManager::SetAds() {
     m_moveBottomOriginOffsetMin = std::move(origins);
     m_adsHeight = height;
     m_adsPos = AdsPos(m_moveBottom);
+    ShareWithBoard(m_adsPos, m_adsHeight);
 }
 
 void ObjectManager::DestroyAds() {
@@ -68,6 +78,7 @@ void ObjectManager::DestroyAds() {
     m_moveBottomOriginOffsetMin.clear();
     m_adsHeight = 0;
     m_adsPos = AdsPos(m_moveBottom);
+    ShareWithBoard(m_adsPos, m_adsHeight);
 }
 
 }  // namespace core

@@ -6,7 +6,9 @@
 #include "core/Static.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/GameUi.h"
 #include "ui/PopupComplete.h"
@@ -126,7 +128,12 @@ void LinkBoard(PuzzleManager& board, CanvasGame& display, PopupController& contr
     };
     game.getStarCount = [d](int) { return d ? d->GetStarCount() : 0; };
     game.mapZoomImmediate = [d](engine::Vec3 pos, float size) {
-        if (d) d->MapZoomImmediate(pos, size, nullptr);
+        if (!d) return;
+        // The display's bands above and below the board are taller than those of the
+        // phone layout the level start's sizes were made for: the board camera keeps the
+        // scene's own framing size, so the top band never covers the board's top row.
+        if (const engine::Camera* camera = d->m_mainCamera.Get()) size = camera->orthographicSize;
+        d->MapZoomImmediate(pos, size, nullptr);
     };
     game.moveCameraNextMap = [d](engine::Vec3 pos, float seconds) {
         if (d) d->MoveCameraNextMap(pos, seconds);
@@ -183,6 +190,15 @@ void LinkBoard(PuzzleManager& board, CanvasGame& display, PopupController& contr
             done();
     };
     popups.showContinue = [c] { return c && PopupController::Open<PopupContinue>(c->m_popupContinue) != nullptr; };
+    popups.showBonusTime = [c](std::function<void()> done) {
+        auto* notice = c ? PopupController::Open<PopupBonusTime>(c->m_popupBonusTime) : nullptr;
+        if (!notice) return false;
+        notice->ShowBonusTime(std::move(done));
+        return true;
+    };
+    popups.show5Move = [c] {
+        if (c && c->m_popup5Move) c->m_popup5Move->SetActive(true);
+    };
     popups.showItemHint = [c](ItemType item, bool shown) {
         Holder* h = c ? HintHolder(*c, item) : nullptr;
         if (h && *h) (*h)->SetActive(shown);
@@ -200,6 +216,19 @@ void LinkBoard(PuzzleManager& board, CanvasGame& display, PopupController& contr
         rootLinks.sendResult = [r](int level, int score, int used, int left, const std::string& status) {
             if (r) r->SendResult(level, score, used, left, status);
         };
+    if (!rootLinks.showButtonRandomItem)
+        rootLinks.showButtonRandomItem = [r](bool show) {
+            if (r) r->ShowButtonRandomItem(show);
+        };
+    if (!rootLinks.hideButtonRandomItem)
+        rootLinks.hideButtonRandomItem = [r] {
+            engine::RectTransform* offer = r ? r->m_buttonRandomItem.Get() : nullptr;
+            if (!offer) return;
+            // Back off screen before the level begins; the level's own offer slides it in.
+            offer->engine().tweens().Kill(offer, false);
+            offer->SetAnchoredPosition({-250, 62});
+            offer->gameObject()->SetActive(false);
+        };
     if (!rootLinks.playGameMusic)
         rootLinks.playGameMusic = [] {
             if (core::BgmManager* bgm = core::BgmManager::Instance()) bgm->PlayBgm(bgm->m_bgm2);
@@ -216,9 +245,15 @@ CanvasGame* AddScreensToGameScene(engine::Engine& e, ObjectManager& root, Puzzle
     if (!display || !controller) return display;
     controller->m_link = MakeLink(root, board);
     display->m_link = controller->m_link;
-    if (engine::GameObject* camera = e.FindWithTag("MainCamera")) display->m_mainCamera = camera->GetComponent<engine::Camera>();
+    // The scene is still being built (inactive), so the board camera is looked for among
+    // inactive objects too: without it the display could frame no map nor show the
+    // maps of a level one after another.
+    for (engine::Camera* camera : e.FindObjectsOfType<engine::Camera>(true))
+        if (camera->gameObject()->tag() == "MainCamera") display->m_mainCamera = camera;
     // The display is the game screen's back target: the key takes the player to the map.
     display->m_button = display->m_mapButton;
+    root.m_buttonRandomItem = display->m_buttonRandomItem;
+    root.m_imageRandomItem = display->m_imageRandomItem;
 
     const engine::Weak<PopupController> c(controller);
     root.m_links.popups = controller->Life();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ObjectManager.h"
 #include "core/Static.h"
 #include "engine/Engine.h"
 #include "engine/TransformTweens.h"
@@ -157,6 +158,9 @@ CanvasGame* CanvasGame::Find() {
 }
 
 void CanvasGame::InitMissionParent() {
+    // The caption of the level being started shows from the first frame, also while the
+    // camera shows a level's maps one after another before its goals are listed.
+    SetLevel(core::Static::Instance()->s_currentLevel);
     m_missionObjects.clear();
     if (!m_missionParent) return;
     engine::Transform& parent = m_missionParent->transform();
@@ -310,8 +314,39 @@ void BuildCanvasGame(engine::GameObject& root) {
         display->m_star.push_back(star);
     }
 
-    // Bottom: the map button, the five boosters, the settings button.
-    engine::GameObject* bottom = look::Widget(e, "Bottom", &root, {0.5f, 0}, {0, 92}, {704, 160});
+    // Bottom: the map button, the five boosters, the settings button, and above them on
+    // the left the random-special offer (off screen until a level offers it).
+    engine::GameObject* bottomArea = look::Fill(e, "BottomArea", &root);
+    // The banner raises the area, and the board's framing moves the board up by half as
+    // much (the area's anchored height), so the offer's row stays clear of both.
+    display->m_bottomArea = bottomArea->GetComponent<engine::RectTransform>();
+    engine::GameObject* bottom = look::Widget(e, "Bottom", bottomArea, {0.5f, 0}, {0, 92}, {704, 160});
+    // The offer's own corner, between the boosters and the board's lowest row.
+    engine::GameObject* dock = look::Widget(e, "RandomItemDock", bottomArea, {0, 0}, {125, 154 + 62}, {250, 124});
+    engine::GameObject* offer = look::Widget(e, "ButtonRandomItem", dock, {0, 0}, {-250, 62}, {84, 84});
+    auto* offerRect = offer->GetComponent<engine::RectTransform>();
+    offerRect->SetPivot({0.5f, 0.5f});
+    offerRect->SetAnchoredPosition({-250, 62});
+    auto* offerFace = look::Box(offer, look::palette::kVideo);
+    engine::GameObject* offerIcon = look::Widget(e, "Icon", offer, {0.5f, 0.5f}, {-4, 4}, {56, 56});
+    auto* offerImage = offerIcon->AddComponent<engine::Image>();
+    offerImage->SetSprite("block_bomb");
+    offerImage->preserveAspect = true;
+    offerImage->raycastTarget = false;
+    // The video mark in the corner: the special costs a rewarded video.
+    engine::GameObject* videoMark = look::Widget(e, "Video", offer, {1, 0}, {-16, 16}, {30, 30});
+    auto* videoImage = videoMark->AddComponent<engine::Image>();
+    videoImage->SetSprite("ui_video");
+    videoImage->preserveAspect = true;
+    videoImage->raycastTarget = false;
+    auto* offerButton = offer->AddComponent<engine::Button>();
+    offerButton->targetGraphic = offerFace;
+    offerButton->onClick.AddListener([] {
+        if (core::ObjectManager* r = core::ObjectManager::Instance()) r->OnGetRandomItem();
+    });
+    offer->SetActive(false);
+    display->m_buttonRandomItem = offerRect;
+    display->m_imageRandomItem = offerImage;
     look::Box(bottom, look::palette::kHud);
     const engine::Weak<CanvasGame> weak(display);
     look::ButtonParts map = look::MakeButton(e, bottom, "ButtonMap", "", look::ButtonStyle::Secondary, {0.5f, 0.5f}, {-302, 8}, {84, 84});

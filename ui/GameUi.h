@@ -109,6 +109,11 @@ public:
     std::array<engine::Weak<engine::GameObject>, 5> m_particleItem;
     engine::Weak<engine::Text> m_textCoin;
     engine::Weak<engine::Button> m_mapButton;
+    // What stands along the bottom edge (the banner raises it), and in it the offer of a
+    // random special for a video, with its picture.
+    engine::Weak<engine::RectTransform> m_bottomArea;
+    engine::Weak<engine::RectTransform> m_buttonRandomItem;
+    engine::Weak<engine::Image> m_imageRandomItem;
 
     // The display in the scene, shown or not; null without one.
     static CanvasGame* Find();

@@ -3,11 +3,12 @@
 #include <chrono>
 #include <charconv>
 
-#include "core/GameDataStoredValues.h"
+#include "core/BackManager.h"
 #include "core/BgmManager.h"
 #include "core/ConfigManager.h"
 #include "core/Define.h"
 #include "core/GameData.h"
+#include "core/GameDataStoredValues.h"
 #include "core/HVNative.h"
 #include "core/Indicator.h"
 #include "core/ObjectManager.h"
@@ -52,6 +53,24 @@ void ShowBanner(bool shown) {
 // The popup registry, or null outside the game scene.
 PopupController* Popups() { return PopupController::Instance(); }
 
+// Whether a popup is up: a holder that is on (its popup joins the back-key list only in
+// its first frame, so the holder is what tells at once), or anything else that takes the
+// back key (an advertisement, a purchase question). The title and the daily-mission
+// banner are no such popups.
+bool AnyPopupShown() {
+    if (PopupController* c = Popups())
+        for (const auto& [name, holder] : c->Holders()) {
+            (void)name;
+            engine::GameObject* go = holder->Get();
+            if (go && go->activeSelf() && go != c->m_popupMainImage.Get() && go != c->m_popupCompleteMission.Get() &&
+                go != c->m_popupIndicator.Get())
+                return true;
+        }
+    for (const auto& entry : core::BackManager::m_activeList)
+        if (entry && !entry->m_isCanvas && entry->gameObject()->activeInHierarchy()) return true;
+    return false;
+}
+
 }  // namespace
 
 // ---- dates ----------------------------------------------------------------------------
@@ -95,6 +114,20 @@ void CanvasMapUi::OnDisable() {
         root->StopCheckMainWheel();
         root->StopCheckMainMissionTime();
     }
+}
+
+void CanvasMapUi::WhenNoPopup(std::function<void()> step) {
+    // One popup at a time: a popup that something else opened (a launch link's shop, a
+    // consent question, an advertisement) is answered before the chain opens its next.
+    // A link answers before it opens its popup, so the look is taken a frame later.
+    StartCoroutine("WaitForPopups", [](engine::Weak<CanvasMapUi> self, std::function<void()> run) -> engine::Routine {
+        co_await engine::WaitFrame{};
+        if (AnyPopupShown()) {
+            if (self) self->Step("waiting for the popup that is up");
+            co_await engine::WaitWhile(AnyPopupShown);
+        }
+        run();
+    }(engine::Weak<CanvasMapUi>(this), std::move(step)));
 }
 
 void CanvasMapUi::Step(const std::string& name) {
@@ -188,7 +221,9 @@ void CanvasMapUi::OnPlay() {
             services::ProcessDeepLinkManager::Instance()->Init([self, success, now](bool goOn) {
                 if (!self) return;
                 if (goOn)
-                    self->OnShowFirstPopup(success, now);
+                    self->WhenNoPopup([self, success, now] {
+                        if (self) self->OnShowFirstPopup(success, now);
+                    });
                 else
                     self->Step("end: a link started a level");
             });
@@ -292,6 +327,13 @@ void CanvasMapUi::ShowDailyBonus() {
         ShowEvents();
         return;
     }
+    if (AnyPopupShown()) {
+        const engine::Weak<CanvasMapUi> self(this);
+        WhenNoPopup([self] {
+            if (self) self->ShowDailyBonus();
+        });
+        return;
+    }
     Step("check-in");
     PopupCheckInBonus* popup = PopupController::Open<PopupCheckInBonus>(popups->m_popupCheckInBonus);
     if (!popup) {
@@ -312,6 +354,13 @@ void CanvasMapUi::ShowEvents() {
     const bool noAds = !data.IsAdsFree() && config.SHOW_NOADS_EVENT && data.NoAdsEventId() < config.NOADS_EVENT_ID;
     if (!package && !noAds) {
         Step("end");
+        return;
+    }
+    if (AnyPopupShown()) {
+        const engine::Weak<CanvasMapUi> self(this);
+        WhenNoPopup([self] {
+            if (self) self->ShowEvents();
+        });
         return;
     }
     Step("sales");

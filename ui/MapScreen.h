@@ -66,6 +66,8 @@ private:
     // once without the popup).
     void OpenFirstMemberBonus(std::function<void()> then);
     void OnPlay();
+    // Runs `step` once no popup is up (at once when none is).
+    void WhenNoPopup(std::function<void()> step);
     void Step(const std::string& name);
 
     bool m_played = false;

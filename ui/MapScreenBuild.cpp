@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "ui/BannerLoop.h"
 #include "ui/DailyMissions.h"
+#include "ui/GameUi.h"
 #include "ui/Look.h"
 #include "ui/MapScreen.h"
 #include "ui/OfferSprites.h"
@@ -121,6 +122,18 @@ void BuildTopBar(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
     GameObject* bar = Bar(e, canvas, "TopBar", true, kTopBar);
     look::ChipParts coins = look::MakeChip(e, bar, "Coins", "ui_coin", {1, 1, 1, 1}, "0", {0, 0.5f}, {122, -4}, {204, 68});
     root.m_textCoin = coins.count;
+    // The coin counter is the way to the coin shop; its plus mark says so.
+    if (auto* chip = coins.root->GetComponent<engine::Image>()) chip->raycastTarget = true;
+    if (auto* count = coins.count->transform().parent())
+        if (auto* rt = count->gameObject().GetComponent<engine::RectTransform>()) rt->SetOffsetMax({-50, -4});
+    GameObject* plus = look::Widget(e, "Plus", coins.root, {1, 0.5f}, {-26, 0}, {40, 40});
+    Picture(plus, "ui_circle", palette::kPrimary);
+    look::Label(e, look::Fill(e, "Text", plus), "+", look::Type::Button, palette::kTextLight);
+    auto* coinButton = coins.root->AddComponent<engine::Button>();
+    coinButton->onClick.AddListener([] {
+        PlayClick();
+        if (PopupController* c = PopupController::Instance(); c && c->m_popupShop) c->m_popupShop->SetActive(true);
+    });
     look::ChipParts stars =
         look::MakeChip(e, bar, "Stars", "ui_star", palette::kGold, "0/5", {0, 0.5f}, {328, -4}, {180, 68});
     root.m_textGetStarCount = stars.count;
@@ -349,14 +362,28 @@ void BuildBanner(engine::Engine& e, ObjectManager& root, GameObject* canvas) {
     image->preserveAspect = true;
     image->raycastTarget = false;
     if (!root.m_banners.empty()) image->SetSprite(root.m_banners.front());
-    GameObject* title = look::Widget(e, "Title", strip, {1, 0.5f}, {-200, 0}, {360, h});
+    GameObject* title = look::Widget(e, "Title", strip, {0, 0.5f}, {382, 0}, {220, h});
     auto* loop = strip->AddComponent<BannerLoop>();
     loop->m_title = look::Label(e, title, "", look::Type::Title, palette::kTextLight);
     loop->m_button = button;
     loop->m_image = image;
+
+    // The package offer: its name and price, and a press opens the shop on it.
+    look::ButtonParts pack = look::MakeButton(e, strip, "ButtonPackage", "", look::ButtonStyle::Primary, {1, 0.5f},
+                                              {-116, 0}, {204, h});
+    GameObject* face = pack.face->gameObject();
+    root.m_textPackageName =
+        look::Label(e, look::Widget(e, "Name", face, {0.5f, 1}, {0, -22}, {188, 36}), "", look::Type::Body, palette::kTextLight);
+    root.m_textPackagePrice =
+        look::Label(e, look::Widget(e, "Price", face, {0.5f, 0}, {0, 22}, {188, 36}), "", look::Type::Button, palette::kTextLight);
+    const engine::Weak<ObjectManager> r(&root);
+    pack.button->onClick.AddListener([r] {
+        if (r) r->OnShowShopForPackage();
+    });
+    root.SetPackageName();
 }
 
-void BuildWorldMap(engine::Engine& e, GameObject* canvas) {
+GameObject* BuildWorldMap(engine::Engine& e, GameObject* canvas) {
     GameObject* list = look::Fill(e, "WorldMap", canvas);
     auto* rt = list->GetComponent<engine::RectTransform>();
     rt->SetOffsetMin({0, kBottomBar + kBannerStrip});
@@ -371,6 +398,7 @@ void BuildWorldMap(engine::Engine& e, GameObject* canvas) {
     adapter->adapterParams.scrollView = scroll;
     adapter->m_paddingTop = 16;
     adapter->m_paddingBottom = 24;
+    return list;
 }
 
 void BuildPopupMain(GameObject& root) {
@@ -454,22 +482,35 @@ void BuildMapScreen(engine::Engine& e, ObjectManager& root, GameObject* canvasMa
 
     auto* mapUi = canvasMap->AddComponent<CanvasMapUi>();
     canvasMap->AddComponent<CanvasLevel>();
-    BuildWorldMap(e, canvasMap);
+    GameObject* worldMap = BuildWorldMap(e, canvasMap);
     BuildTopBar(e, root, canvasMap);
     GameObject* shortcuts = BuildShortcutRow(e, canvasMap);
     BuildWheelButton(e, root, shortcuts);
-    BuildBottomBar(e, root, *mapUi, canvasMap);
+    // What stands along the bottom edge sits in one area that the banner raises.
+    GameObject* bottomArea = look::Fill(e, "BottomArea", canvasMap);
+    BuildBottomBar(e, root, *mapUi, bottomArea);
     BuildGiftBox(e, root, shortcuts);
     BuildMissionButton(e, root, shortcuts);
     BuildLeaderboardButton(e, shortcuts);
     BuildOfferButtons(e, root, *mapUi, shortcuts);
     engine::Canvas::UpdateAllLayouts(e);
     ShareCaptionSize(shortcuts);
-    BuildBanner(e, root, canvasMap);
+    BuildBanner(e, root, bottomArea);
+
+    // Raised over the bottom banner: the map's bottom area, the board display's (the
+    // board's framing reads the second), and the world map's lower edge with them.
+    root.m_moveBottom.clear();
+    root.m_moveBottom.emplace_back(bottomArea->GetComponent<engine::RectTransform>());
+    if (CanvasGame* display = CanvasGame::Find(); display && display->m_bottomArea)
+        root.m_moveBottom.push_back(display->m_bottomArea);
+    root.m_moveBottom.emplace_back(worldMap->GetComponent<engine::RectTransform>());
 
     if (PopupController* popups = canvasPopup ? canvasPopup->GetComponentInChildren<PopupController>(true) : nullptr) {
         if (!popups->m_popupMainImage)
             popups->m_popupMainImage = MakeHolder(e, popups->gameObject(), "PopupMainImage", PopupMain::kTemplate);
+        // The title is the screen under every popup: the exit popup and the consent
+        // questions open over it.
+        if (popups->m_popupMainImage) popups->m_popupMainImage->transform().SetAsFirstSibling();
         const engine::Weak<ObjectManager> r(&root);
         RootCalls& calls = popups->m_link.root;
         if (!calls.life.Alive()) calls.life = root.Life();

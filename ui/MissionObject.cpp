@@ -35,6 +35,9 @@ void MissionObject::SetMission(int id, const std::string& sprite, int count) {
 
 void MissionObject::SetCount(int count) {
     if (engine::Text* text = m_textMissionCount.Get()) text->SetText(std::to_string(count));
+    // A finished goal reads as done wherever its slot is shown (goal banner, board
+    // display, failure view), not as a "0" the player still has to reach.
+    if (count <= 0) ShowChecker();
 }
 
 void MissionObject::ShowChecker() {

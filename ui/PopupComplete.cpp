@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "services/AdsStoreLink.h"
 #include "services/GameCenterManager.h"
+#include "services/NativeAds.h"
 #include "ui/Look.h"
 #include "ui/PopupController.h"
 #include "ui/PopupGetFreeCoin.h"
@@ -131,7 +132,12 @@ void PopupComplete::NextLevel() {
     if (reviewCount >= reviewLevel && store.GetInt(kReviewId, 0) != reviewId) {
         if (PopupController* c = PopupController::Instance()) {
             if (c->m_popupReview && !c->m_popupReview->activeSelf()) {
-                if (PopupReview* review = PopupController::Open<PopupReview>(c->m_popupReview)) review->m_close = [] {};
+                SetNativeTouches(false);
+                const engine::Weak<PopupComplete> self(this);
+                if (PopupReview* review = PopupController::Open<PopupReview>(c->m_popupReview))
+                    review->m_close = [self] {
+                        if (self) self->SetNativeTouches(true);
+                    };
                 return;
             }
             if (c->m_popupReview) return;  // already asking
@@ -267,6 +273,7 @@ void PopupComplete::GetReward() {
     PopupController* c = PopupController::Instance();
     if (!c || !c->m_popupStarGiftBox) return;
     c->m_popupStarGiftBox->SetActive(true);
+    SetNativeTouches(false);
     // The gift box spends the stars; the state is shown again once it closes (checked
     // each frame while it is open, as the gift box popup is a screen of its own).
     const engine::Weak<PopupComplete> self(this);
@@ -274,8 +281,14 @@ void PopupComplete::GetReward() {
     StopCoroutine("GiftBoxRefresh");
     StartCoroutine("GiftBoxRefresh", [](engine::Weak<PopupComplete> me, Holder holder) -> engine::Routine {
         while (holder && holder->activeSelf()) co_await engine::WaitFrame{};
-        if (me) me->ShowGiftBoxState();
+        if (!me) co_return;
+        me->SetNativeTouches(true);
+        me->ShowGiftBoxState();
     }(self, box));
+}
+
+void PopupComplete::SetNativeTouches(bool enabled) {
+    if (services::NativeAdObject* ad = m_nativeAdObject.Get()) ad->SetTouchEnable(enabled);
 }
 
 void PopupComplete::BuyItem(engine::GameObject* sender) {
@@ -405,6 +418,7 @@ void BuildPopupComplete(engine::GameObject& root) {
     look::PanelSpec spec;
     spec.title = Term("Ui_Clear");
     spec.size = {650, 1010};
+    spec.y = 125;  // up, over the native advertisement below it
     spec.closeButton = false;
     look::PanelParts p = look::MakePanel(e, &root, spec);
     popup->m_popup = p.panel->GetComponent<engine::RectTransform>();
@@ -487,6 +501,8 @@ void BuildPopupComplete(engine::GameObject& root) {
         look::MakeButton(e, p.body, "ButtonNext", Term("Ui_NextLevel"), look::ButtonStyle::Primary, {0.5f, 0}, {185, 60}, {190, 96});
     next.button->onClick.AddListener(act(&PopupComplete::NextLevel));
     popup->m_button = map.button;  // the back key goes back to the map
+
+    popup->m_nativeAdObject = services::MakeNativeAdCard(e, &root, {0.5f, 0}, {0, 130}, {600, 240});
 }
 
 void BuildPopupShare(engine::GameObject& root) {

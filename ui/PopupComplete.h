@@ -19,6 +19,10 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
+namespace services {
+class NativeAdObject;
+}
+
 namespace ui {
 
 class PopupComplete : public PopupCommon {
@@ -27,6 +31,7 @@ public:
 
     engine::Weak<engine::Text> m_textLevel, m_textScore, m_textGetCoin, m_textStarCount, m_textVideoReward;
     engine::Weak<engine::Button> m_buttonStarCount;
+    engine::Weak<services::NativeAdObject> m_nativeAdObject;  // the native advertisement under the popup
     std::vector<engine::Weak<engine::Image>> m_imageStars;
     engine::Weak<engine::Animator> m_animator;
     engine::Weak<engine::GameObject> m_shine;
@@ -55,6 +60,7 @@ protected:
 
 private:
     void ShowGiftBoxState();
+    void SetNativeTouches(bool enabled);
     void OnShareDone(bool isClickedShare);
     bool m_isWatching = false;  // a video for coins is showing
     bool m_left = false;        // replay or map chosen: the popup is on its way out

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/AdsStoreLink.h"
+#include "services/NativeAds.h"
 #include "ui/Look.h"
 #include "ui/MissionObject.h"
 #include "ui/PopupController.h"
@@ -128,6 +129,7 @@ void PopupContinue::Continue() {
 void PopupContinue::OnShowShop() {
     PopupController* c = PopupController::Instance();
     if (!c || !c->m_popupShop) return;
+    if (services::NativeAdObject* ad = m_nativeAdObject.Get()) ad->SetTouchEnable(false);
     c->m_popupShop->SetActive(true);
     // The shop is a screen of its own; the coins are shown again once it closes.
     const engine::Weak<PopupContinue> self(this);
@@ -135,7 +137,9 @@ void PopupContinue::OnShowShop() {
     StopCoroutine("ShopWatch");
     StartCoroutine("ShopWatch", [](engine::Weak<PopupContinue> me, Holder holder) -> engine::Routine {
         while (holder && holder->activeSelf()) co_await engine::WaitFrame{};
-        if (me) me->ShowCoins();
+        if (!me) co_return;
+        me->ShowCoins();
+        if (services::NativeAdObject* ad = me->m_nativeAdObject.Get()) ad->SetTouchEnable(true);
     }(self, shop));
 }
 
@@ -161,6 +165,7 @@ void PopupContinue::OnShowRewardForWheel() {
             return;
         }
         self->m_wheelPending = true;
+        if (services::NativeAdObject* ad = self->m_nativeAdObject.Get()) ad->SetTouchEnable(false);
         wheel->m_callback = [self](bool isGet5Move) {
             if (self) self->OnWheelReturn(isGet5Move);
         };
@@ -169,6 +174,7 @@ void PopupContinue::OnShowRewardForWheel() {
 
 void PopupContinue::OnWheelReturn(bool isGet5Move) {
     m_wheelPending = false;
+    if (services::NativeAdObject* ad = m_nativeAdObject.Get()) ad->SetTouchEnable(true);
     if (!isGet5Move || m_done) return;
     m_done = true;
     core::Static::Instance()->s_missionSetting.m_limitMoveCount += 5;
@@ -333,6 +339,7 @@ void BuildPopupContinue(engine::GameObject& root) {
     };
     look::PanelSpec spec;
     spec.size = {640, 900};
+    spec.y = 180;  // up, over the native advertisement below it
 
     // The continue face.
     spec.title = Term("Ui_ContinueTitle");
@@ -393,6 +400,9 @@ void BuildPopupContinue(engine::GameObject& root) {
     failed.close->gameObject()->SetActive(false);
     popup->m_failedCloseBtn = failed.close;
     failed.panel->SetActive(false);
+
+    // Above the banner strip, which may show under this popup.
+    popup->m_nativeAdObject = services::MakeNativeAdCard(e, &root, {0.5f, 0}, {0, 242}, {600, 240});
 }
 
 void BuildPopupFailed(engine::GameObject& root) {

@@ -16,6 +16,10 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace services {
+class NativeAdObject;
+}
+
 namespace ui {
 
 // The random booster of a replay: a uniform draw of 0..2 and, after a 0, of 0..1.
@@ -42,6 +46,7 @@ public:
     engine::Weak<engine::GameObject> m_buttonWheelAd;
     engine::Weak<engine::Image> m_replayWithBoosterImage;
     engine::Weak<engine::GameObject> m_replayBtnGroup;
+    engine::Weak<services::NativeAdObject> m_nativeAdObject;  // the native advertisement under the popup
 
     void Continue();
     void OnShowShop();

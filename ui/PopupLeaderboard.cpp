@@ -322,8 +322,17 @@ void BuildPopupLeaderboard(GameObject& root) {
     stack->childAlignment = engine::Alignment::UpperCenter;
     popup->m_content = content;
 
-    GameObject* empty = look::Widget(e, "Empty", list, {0.5f, 0.5f}, {0, 0}, {520, 120});
-    look::Label(e, empty, Term("Ui_LeaderboardFailed"), look::Type::Body, palette::kTextMuted);
+    // What the player sees when the scores could not be had: the word, and a way to ask again.
+    GameObject* empty = look::Widget(e, "Empty", list, {0.5f, 0.5f}, {0, 0}, {520, 240});
+    look::Label(e, look::Widget(e, "Text", empty, {0.5f, 1}, {0, -50}, {520, 100}), Term("Ui_LeaderboardFailed"),
+                look::Type::Body, palette::kTextMuted);
+    look::ButtonParts retry =
+        look::MakeButton(e, empty, "ButtonRetry", Term("Ui_Retry"), look::ButtonStyle::Primary, {0.5f, 0}, {0, 50}, {280, 88});
+    const engine::Weak<PopupLeaderboard> asker(popup);
+    retry.button->onClick.AddListener([asker] {
+        PlayClick();
+        if (asker) asker->LoadRankingScores_AND();
+    });
     empty->SetActive(false);
     popup->m_emptyNotice = empty;
 

@@ -319,6 +319,38 @@ const char* WheelFace(engine::Engine& e, int segments, float radius) {
 
 }  // namespace
 
+engine::tween::Curve WheelSpinCurve() { return SpinCurve(); }
+
+engine::GameObject* BuildWheelDisc(engine::Engine& e, engine::GameObject* parent, const std::vector<WheelItem>& items,
+                                   float y) {
+    // A round face with each segment's reward placed i steps clockwise of the top.
+    constexpr float kRadius = 250;
+    engine::GameObject* disc = look::Widget(e, "Wheel", parent, {0.5f, 0.5f}, {0, y}, {2 * kRadius, 2 * kRadius});
+    auto* face = disc->AddComponent<engine::Image>();
+    face->SetSprite(WheelFace(e, static_cast<int>(items.size()), kRadius));
+    face->raycastTarget = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const WheelItem& w = items[i];
+        // Clockwise of the top by i steps: a turn of the disc by i steps brings it under the pointer.
+        const float a = rewards::kSegmentDegrees * static_cast<float>(i) * 3.14159265f / 180.0f;
+        const engine::Vec2 at{std::sin(a) * (kRadius - 80), std::cos(a) * (kRadius - 80)};
+        engine::GameObject* seg = look::Widget(e, "Segment" + std::to_string(i), disc, {0.5f, 0.5f}, at, {110, 110});
+        seg->transform().SetLocalEulerAngles({0, 0, -rewards::kSegmentDegrees * static_cast<float>(i)});
+        engine::GameObject* icon = look::Widget(e, "Icon", seg, {0.5f, 0.5f}, {0, 14}, {64, 64});
+        auto* image = icon->AddComponent<engine::Image>();
+        image->SetSprite(RewardSprite(w.m_itemType));
+        image->preserveAspect = true;
+        image->raycastTarget = false;
+        engine::GameObject* amount = look::Widget(e, "Amount", seg, {0.5f, 0.5f}, {0, -34}, {110, 34});
+        const std::string text = w.m_itemType == BonusItemType::Move5 ? "+" + std::to_string(w.m_itemCount)
+                                                                      : "x" + std::to_string(w.m_itemCount);
+        look::Label(e, amount, text, look::Type::Caption);
+    }
+    engine::GameObject* pointer = look::Widget(e, "Pointer", parent, {0.5f, 0.5f}, {0, y + kRadius + 6}, {60, 60});
+    look::Label(e, pointer, "\u25BC", look::Type::Display, look::palette::kDanger);
+    return disc;
+}
+
 void BuildPopupLuckyWheel(engine::GameObject& root) {
     engine::Engine& e = root.engine();
     auto* popup = root.AddComponent<PopupLuckyWheel>();
@@ -339,30 +371,7 @@ void BuildPopupLuckyWheel(engine::GameObject& root) {
     for (const look::ChipParts& chip : counters.items) popup->m_itemCount.push_back(engine::Weak<engine::Text>(chip.count));
     popup->m_coinText = counters.coins.count;
 
-    // The disc: a round face with each segment's reward placed i steps clockwise of the top.
-    constexpr float kRadius = 250;
-    engine::GameObject* disc = look::Widget(e, "Wheel", p.body, {0.5f, 0.5f}, {0, 40}, {2 * kRadius, 2 * kRadius});
-    auto* face = disc->AddComponent<engine::Image>();
-    face->SetSprite(WheelFace(e, static_cast<int>(popup->m_wheelItems.size()), kRadius));
-    face->raycastTarget = false;
-    for (std::size_t i = 0; i < popup->m_wheelItems.size(); ++i) {
-        const WheelItem& w = popup->m_wheelItems[i];
-        // Clockwise of the top by i steps: a turn of the disc by i steps brings it under the pointer.
-        const float a = rewards::kSegmentDegrees * static_cast<float>(i) * 3.14159265f / 180.0f;
-        const engine::Vec2 at{std::sin(a) * (kRadius - 80), std::cos(a) * (kRadius - 80)};
-        engine::GameObject* seg = look::Widget(e, "Segment" + std::to_string(i), disc, {0.5f, 0.5f}, at, {110, 110});
-        seg->transform().SetLocalEulerAngles({0, 0, -rewards::kSegmentDegrees * static_cast<float>(i)});
-        engine::GameObject* icon = look::Widget(e, "Icon", seg, {0.5f, 0.5f}, {0, 14}, {64, 64});
-        auto* image = icon->AddComponent<engine::Image>();
-        image->SetSprite(RewardSprite(w.m_itemType));
-        image->preserveAspect = true;
-        image->raycastTarget = false;
-        engine::GameObject* amount = look::Widget(e, "Amount", seg, {0.5f, 0.5f}, {0, -34}, {110, 34});
-        look::Label(e, amount, "x" + std::to_string(w.m_itemCount), look::Type::Caption);
-    }
-    popup->m_wheel = disc;
-    engine::GameObject* pointer = look::Widget(e, "Pointer", p.body, {0.5f, 0.5f}, {0, 40 + kRadius + 6}, {60, 60});
-    look::Label(e, pointer, "\u25BC", look::Type::Display, look::palette::kDanger);
+    popup->m_wheel = BuildWheelDisc(e, p.body, popup->m_wheelItems, 40);
 
     look::ButtonParts spin =
         look::MakeButton(e, p.body, "ButtonSpin", Term("Ui_Spin"), look::ButtonStyle::Primary, {0.5f, 0}, {0, 70}, {320, 110});

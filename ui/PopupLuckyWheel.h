@@ -13,6 +13,8 @@
 #include "ui/RewardRules.h"
 
 namespace engine {
+class Engine;
+class GameObject;
 class Button;
 class Image;
 class Text;
@@ -91,6 +93,11 @@ private:
 bool OfferLinkFreeSpin(engine::GameObject* popup, std::function<void()> used);
 
 void BuildPopupLuckyWheel(engine::GameObject& root);
+// The wheels' shared parts: the spin's easing, and the disc with its segments' rewards
+// and the pointer above it, centred `y` above the middle of `parent`.
+engine::tween::Curve WheelSpinCurve();
+engine::GameObject* BuildWheelDisc(engine::Engine& e, engine::GameObject* parent, const std::vector<WheelItem>& items,
+                                   float y);
 void BuildPopupSpinReward(engine::GameObject& root);
 
 }  // namespace ui

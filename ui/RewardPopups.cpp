@@ -4,6 +4,7 @@
 #include "ui/PopupCheckInBonus.h"
 #include "ui/PopupDailyMission.h"
 #include "ui/PopupLuckyWheel.h"
+#include "ui/PopupLuckyWheelContinue.h"
 #include "ui/PopupMemberShipBonus.h"
 #include "ui/PopupTolvane.h"
 #include "ui/PopupStarGiftBox.h"
@@ -13,6 +14,7 @@ namespace ui {
 void RegisterRewardPopups(engine::Engine& e) {
     e.RegisterTemplate(engine::Template{PopupCheckInBonus::kTemplate, BuildPopupCheckInBonus});
     e.RegisterTemplate(engine::Template{PopupLuckyWheel::kTemplate, BuildPopupLuckyWheel});
+    e.RegisterTemplate(engine::Template{PopupLuckyWheelContinue::kTemplate, BuildPopupLuckyWheelContinue});
     e.RegisterTemplate(engine::Template{PopupSpinReward::kTemplate, BuildPopupSpinReward});
     e.RegisterTemplate(engine::Template{PopupStarGiftBox::kTemplate, BuildPopupStarGiftBox});
     e.RegisterTemplate(engine::Template{PopupBonusFor3Star::kTemplate, BuildPopupBonusFor3Star});

@@ -22,6 +22,7 @@
 #include "ui/PopupCheckInBonus.h"
 #include "ui/PopupDailyMission.h"
 #include "ui/PopupLuckyWheel.h"
+#include "ui/PopupLuckyWheelContinue.h"
 #include "ui/PopupStarGiftBox.h"
 #include "ui/RewardPopups.h"
 #include "ui/PopupMissionGoal.h"
@@ -121,6 +122,7 @@ PopupController* BuildPopupController(engine::Engine& e, engine::GameObject* can
         {&c->m_popupGetFreeCoin, PopupGetFreeCoin::kTemplate},
         {&c->m_popupCheckInBonus, PopupCheckInBonus::kTemplate},
         {&c->m_popupLuckyWheel, PopupLuckyWheel::kTemplate},
+        {&c->m_popupLuckyWheelContinue, PopupLuckyWheelContinue::kTemplate},  // over the continue offer
         {&c->m_popupDailyMission, PopupDailyMission::kTemplate},  // under the reward popup it opens
         {&c->m_popupBonus, PopupSpinReward::kTemplate},
         {&c->m_popupStarGiftBox, PopupStarGiftBox::kTemplate},

@@ -170,7 +170,7 @@ TEST_F(AppRunTest, TheFirstFrameAlreadyShowsTheScene) {
 TEST_F(AppRunTest, LevelIsPrintedAsWrittenWithItsSummaryOrRefused) {
     const Outcome summary = Run("--headless --level 12 --level-summary");
     ASSERT_EQ(summary.code, 0) << summary.err;
-    EXPECT_EQ(summary.out.rfind("Maps/0012: maps 2, colours 4, moves 30", 0), 0u) << summary.out;
+    EXPECT_EQ(summary.out.rfind("Maps/0012: maps 2, colours 4, moves 18", 0), 0u) << summary.out;
 
     const Outcome full = Run("--headless --level 1");
     ASSERT_EQ(full.code, 0) << full.err;

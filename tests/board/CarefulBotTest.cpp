@@ -82,6 +82,15 @@ TEST(CarefulBotTest, TakesTheMoveAnAttentivePlayerTakes) {
          },
          {{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}, {{9, 0}, {10, 0}}},
          1},
+        {"a time bomb about to go off before a goal group",
+         {"1 1 1 5", "2 3 2 2"},
+         [](BotPicture& p) {
+             Crate(p, 3, 1, 461, 2);
+             p.At(3, 1).timer = 2;
+             p.goals[1] = 10;
+         },
+         {{{0, 1}, {1, 1}, {2, 1}}, {{2, 0}, {3, 0}}},
+         1},
         {"two specials together before one alone",
          {"H 2 B 3", "0 1 V 3"},
          nullptr,

@@ -106,10 +106,10 @@ public:
         const int failed = board->m_failedShownCount;
         const int frames = static_cast<int>(seconds / engine->options().fixedDeltaTime) + 1;
         for (int i = 0; i < frames; ++i) {
-            if (board->IsResting()) {
-                if (!board->m_isDraging) return true;
-                if (board->m_failedShownCount > failed) return true;
-            }
+            if (board->IsResting() && !board->m_isDraging) return true;
+            // A bubble on its exit loses in the middle of the obstacle step, which then
+            // never finishes: the level has ended all the same.
+            if (board->m_failedShownCount > failed) return true;
             // Every mission done: the rest hands the board to the end-of-level bonus.
             if (!board->m_isRunningCoroutine && board->m_isDraging && PuzzleManager::MissionRules().IsGameComplete())
                 return true;

@@ -194,7 +194,7 @@ TEST_F(ShippedLevelsTest, PrintCommandShowsTheLevelAndASummary) {
     std::getline(lines, summary);
     EXPECT_TRUE(engine::ParseJson(json)) << json;
     EXPECT_EQ(summary,
-              "Maps/0012: maps 2, colours 4, moves 30, thresholds 2100/7000/12600, missions map 0 [0x14] map 1 [2x14 50x1]");
+              "Maps/0012: maps 2, colours 4, moves 18, thresholds 2100/7000/12600, missions map 0 [0x20] map 1 [2x20 50x1]");
 
     // As the editor reads it, the print is the file itself.
     std::ostringstream editorOut;

@@ -12,6 +12,7 @@
 #include "engine/Analytics.h"
 #include "engine/Browser.h"
 #include "engine/Clock.h"
+#include "engine/LaunchLinks.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "services/ShopItem.h"
@@ -77,6 +78,22 @@ TEST_F(Offers, TheOfferComesAfterLevel20AndClosingItGoesOnToTheCheckIn) {
     // Closed today: the next launch the same day goes straight to the check-in's step.
     Chain().OnShowFirstPopup(false, {});
     EXPECT_FALSE(Shown<ui::PopupMemberShip>(Popups().m_popupMemberShipSimple));
+}
+
+TEST_F(Offers, TheChainWaitsForAPopupThatALaunchLinkOpened) {
+    engine::LaunchLinksOf(e).SetLaunchLink("quenlit://open?showPopup=shop");
+    Load(false);
+    engine::GameObject* title = Title();
+    ASSERT_NE(title, nullptr);
+    TapOn(&title->transform().Find("ButtonPlay")->gameObject());
+    Seconds(1.8f);
+    ASSERT_TRUE(Popups().m_popupShop->activeSelf()) << "the link's shop";
+    EXPECT_FALSE(Popups().m_popupCheckInBonus->activeSelf()) << "one popup at a time: " << Chain().lastStep();
+    Seconds(2);
+    EXPECT_FALSE(Popups().m_popupCheckInBonus->activeSelf());
+    Popups().m_popupShop->SetActive(false);
+    Seconds(0.2f);
+    EXPECT_TRUE(Shown<ui::PopupCheckInBonus>(Popups().m_popupCheckInBonus)) << "the day's check-in once the shop is gone";
 }
 
 TEST_F(Offers, ABoughtMembershipOpensItsFirstBonusAndThenTheCheckIn) {

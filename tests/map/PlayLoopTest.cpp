@@ -154,6 +154,9 @@ TEST_F(PlayLoop, TitleMapLevelOneWinAndBackToTheMap) {
     e.RunSeconds(0.5f);
     ASSERT_TRUE(TapOn(Find(PopupOf(popups.m_popupTutorial), "ButtonOk")));
 
+    // Level 1's limit is tuned for a careful player; this loop taps the first listed
+    // move, so it gets the moves the level had before its tuning.
+    board::PuzzleManager::MissionRules().m_limitMoveCount = 20;
     for (int i = 0; i < 200 && !Board().m_isLevelWon && Board().m_failedShownCount == 0; ++i) {
         ASSERT_TRUE(WaitFor([&] { return InputOpen() || Board().m_isLevelWon || Board().m_failedShownCount > 0; }));
         if (Board().m_isLevelWon || Board().m_failedShownCount > 0) break;

@@ -184,6 +184,20 @@ TEST_F(LeaderboardTest, AFailureOrNoAnswerLeavesAnEmptyUsablePopup) {
     }
 }
 
+TEST_F(LeaderboardTest, TheFailureNoticeSaysSoAndAsksAgain) {
+    Game(Field(R"(, "scores": ["fail", "ok"])"));
+    PopupLeaderboard& p = Open(1);
+    ASSERT_TRUE(p.m_emptyNotice->activeInHierarchy());
+    engine::Transform* retry = p.m_emptyNotice->transform().Find("ButtonRetry");
+    ASSERT_NE(retry, nullptr) << "the notice offers to try again";
+    engine::Button* button = retry->gameObject().GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    button->onClick.Invoke();
+    Seconds(1);
+    EXPECT_FALSE(p.m_emptyNotice->activeSelf());
+    EXPECT_EQ(p.Rows().size(), static_cast<std::size_t>(PopupLeaderboard::kPageRows));
+}
+
 TEST_F(LeaderboardTest, LatePicturesAreSetOnTheirRowsAndMissingOnesKeepTheTemplate) {
     Game(Field(R"(, "pictures_after": 1.0)", R"(p02:{"id":"p02","name":"NoPic","score":1990,"picture":false})"));
     PopupLeaderboard& p = Open(0.9f);  // the rows stand at 0.6 s; pictures come 1 s later

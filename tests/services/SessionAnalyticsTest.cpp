@@ -110,6 +110,9 @@ TEST_F(SessionTest, APlaySessionWritesTheTableEventsInOrder) {
     S().s_currentLevel = 1;
     ASSERT_TRUE(core::PlayCurrentLevel(Root()));
     ThroughTheLevelStart();
+    // Level 1's limit is tuned for a careful player; this session taps the first
+    // listed move, so it gets the moves the level had before its tuning.
+    S().s_missionSetting.m_limitMoveCount = 20;
     ASSERT_TRUE(PlayOut());
     ASSERT_TRUE(Board().m_isLevelWon);
     ui::CanvasGame& display = *ui::CanvasGame::Find();

@@ -23,6 +23,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/GameUi.h"
+
+#include <cmath>
 
 namespace core {
 namespace {
@@ -238,6 +241,54 @@ TEST_F(GameSceneTest, TheGameScreensBackButtonGoesToTheMap) {
     Back();
     e.RunSeconds(1.2f);
     EXPECT_TRUE(Root().m_canvasMap->activeSelf());
+}
+
+TEST_F(GameSceneTest, BackKeyAfterALevelReachesTheExitPopupNotTheHiddenBoardScreen) {
+    Load();
+    int exitOpened = 0;
+    Root().m_links.openExitPopup = [&] { ++exitOpened; };
+    ASSERT_TRUE(PlayCurrentLevel(Root()));
+    e.RunSeconds(1.2f);
+    Root().BackToLevel();
+    e.RunSeconds(1.2f);
+    ASSERT_TRUE(Root().m_canvasMap->activeSelf());
+    for (const auto& entry : BackManager::m_activeList)
+        if (entry && !entry->m_isCanvas) e.Destroy(entry->gameObject());  // what the level left open
+    e.Step();
+    Back();
+    e.RunSeconds(1.2f);
+    EXPECT_TRUE(Root().m_canvasMap->activeSelf()) << "the board screen's way back is not pressed again";
+    EXPECT_EQ(exitOpened, 1);
+}
+
+TEST_F(GameSceneTest, AManyMapLevelShowsItsMapsOneAfterAnotherUnderItsCaption) {
+    e.store().SetString(Static::kBestLevel, HVCipher::EncryptXOR("38").value());
+    Load();
+    ASSERT_TRUE(PlayCurrentLevel(Root()));
+    e.RunSeconds(0.6f);  // the cover's midpoint starts the level
+    board::PuzzleManager& board = *board::PuzzleManager::Instance();
+    const std::vector<int> ids = Static::Instance()->s_selectedMapIds;
+    ASSERT_EQ(ids.size(), 4u);
+    engine::GameObject* camera = e.FindWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    const auto cameraAt = [&](int map) {
+        const engine::Vec3 want = board.m_mapPos[static_cast<std::size_t>(map)];
+        const engine::Vec3 got = camera->transform().position();
+        return std::abs(got.x - want.x) < 0.01f && std::abs(got.y - want.y) < 0.01f;
+    };
+    EXPECT_TRUE(cameraAt(ids.back())) << "the camera starts on the last map";
+    auto* caption = e.FindObjectOfType<ui::CanvasGame>()->m_textLevel.Get();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_NE(caption->text().find("38"), std::string::npos) << "the caption shows from the start";
+    // The camera visits the maps from the last back to the first, then stays.
+    std::vector<int> visited;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        for (int map : ids)
+            if (cameraAt(map) && (visited.empty() || visited.back() != map)) visited.push_back(map);
+        e.Step();
+    }
+    EXPECT_EQ(visited, (std::vector<int>{ids[3], ids[2], ids[1], ids[0]}));
+    EXPECT_TRUE(cameraAt(ids[0]));
 }
 
 }  // namespace

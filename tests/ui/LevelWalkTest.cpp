@@ -164,6 +164,10 @@ TEST_F(LevelWalk, WinThenLoseThroughTheScreens) {
     EXPECT_EQ(PopupOf(Popups().m_popupTutorial), nullptr);
 
     const int coinsBefore = S().s_coinCount;
+    // Level 1's limit is tuned for a careful player; the walk taps the first listed
+    // move, so it gets the moves the level had before its tuning.
+    ASSERT_TRUE(WaitFor([this] { return InputOpen(); }, 20));
+    S().s_missionSetting.m_limitMoveCount = 20;
     ASSERT_TRUE(PlayOut());
     ASSERT_TRUE(Board().m_isLevelWon) << "level 1 is won by tapping its moves";
     ASSERT_TRUE(WaitFor([this] { return PopupOf(Display().m_popupComplete) != nullptr; }, 60));

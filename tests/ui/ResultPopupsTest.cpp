@@ -220,6 +220,47 @@ TEST_F(Continue, BackKeyWhileTheWheelSpinsKeepsThePaidMoves) {
     EXPECT_FALSE(controller->m_popupContinue->activeSelf());
 }
 
+// The continue wheel itself, with one segment left to draw: its reward is paid through
+// the reward popup and only the five-moves segment continues the level.
+TEST_F(Continue, TheContinueWheelSpinsOnceAndOnlyItsMovesSegmentContinues) {
+    struct Case {
+        ui::BonusItemType type;
+        int count;
+        int coinsAfter, limitAfter;
+        bool continued;
+    } cases[] = {{ui::BonusItemType::Move5, 5, 200, 25, true}, {ui::BonusItemType::Coin, 100, 300, 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        s().s_coinCount = 200;
+        s().s_missionSetting.m_limitMoveCount = 20;
+        Ads()->answer = true;
+        auto* p = OpenContinue();
+        p->OnShowRewardForWheel();
+        auto* wheel = Shown<ui::PopupLuckyWheelContinue>(controller->m_popupLuckyWheelContinue);
+        ASSERT_NE(wheel, nullptr) << "the video opens the continue wheel";
+        for (ui::WheelItem& item : wheel->m_wheelItems)
+            item = {item.m_itemType == c.type ? 10.0f : 0.0f, item.m_itemType, c.count};
+        Frames();
+        EXPECT_TRUE(p->m_continueBtn->interactable) << "the continue popup waits, usable, under it";
+        wheel->OnClickSpin();
+        wheel->OnClickSpin();  // one spin only
+        Seconds(10.5f);
+        auto* reward = Shown<ui::PopupSpinReward>(controller->m_popupBonus);
+        ASSERT_NE(reward, nullptr);
+        reward->OnGetBonus();
+        Frames(2);
+        EXPECT_FALSE(controller->m_popupLuckyWheelContinue->activeSelf()) << "the wheel closes with its reward";
+        EXPECT_EQ(s().s_coinCount, c.coinsAfter);
+        EXPECT_EQ(s().s_missionSetting.m_limitMoveCount, c.limitAfter);
+        EXPECT_EQ(controller->m_popupContinue->activeSelf(), !c.continued);
+        if (!c.continued) {
+            EXPECT_FALSE(p->m_buttonWheelAd->activeSelf()) << "the wheel's video is offered once";
+        }
+        controller->m_popupContinue->SetActive(false);
+        Frames();
+    }
+}
+
 TEST_F(Continue, RandomBoosterTableAndTheReplayWithBooster) {
     EXPECT_EQ(ui::DrawRandomBooster(0, 0).blockType, 3);
     EXPECT_EQ(ui::DrawRandomBooster(0, 1).blockType, 2);
