@@ -50,8 +50,10 @@ StepResult Click(ScriptRunner& run, const ScriptLine& line, int frame) {
 StepResult Type(ScriptRunner& run, const ScriptLine& line, int frame) {
     if (auto bad = NeedWords(line, 2, "type NAME TEXT"); bad.state == StepResult::State::Failed) return bad;
     GameObject* target = run.FindShown(line.words[1]);
-    auto* field = target ? target->GetComponent<engine::InputField>() : nullptr;
+    // A goal's quantity row is named for its goal and holds its text box.
+    auto* field = target ? target->GetComponentInChildren<engine::InputField>() : nullptr;
     if (!field) return StepResult::Fail("no text box shown is named " + line.words[1]);
+    target = field->gameObject();
     auto& input = engine::InputSystem::Of(run.engine());
     if (frame == 0) {
         const auto at = run.ScreenPointOf(*target);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "board/LevelFile.h"
 #include "board/LevelFileBoard.h"
 #include "board/MissionSetting.h"
+#include "board/Playtest.h"
 #include "board/PuzzleManager.h"
 #include "core/BackManager.h"
 #include "core/Define.h"
@@ -60,6 +63,40 @@ TEST_F(EditorServerTest, EveryShippedStageRoundTripsThroughTheServer) {
     Run(script);
     for (int n = 1; n <= stages; ++n) EXPECT_EQ(StoredStage(db, n), saved[static_cast<std::size_t>(n - 1)]) << n;
     EXPECT_EQ(CountRows(db, "stage_user_data"), 0);
+}
+
+// A designer's first level: an empty stage, two colour goals, saved; the game reads what
+// the server keeps and plays it to its end, and a careful player wins it.
+TEST_F(EditorServerTest, ALevelBuiltOnAnEmptyStagePlays) {
+    const std::string out = Run(
+        "stage 1599\nwait\nclick TabGoals\nclick Goal0\nclick Goal1\ntype Quantity0 20\n"
+        "type Quantity1 15\nclick TabLevel\nclick ButtonSave\nwait\n");
+    EXPECT_NE(out.find("message: Stage 1599 saved"), std::string::npos) << out;
+    const std::string text = StoredStage(db, 1599);
+    ASSERT_FALSE(text.empty()) << out;
+    const fs::path file = dir / "built.json";
+    std::ofstream(file) << text;
+
+    const std::string cmd = std::string(QUENLIT_PLAYTEST_BINARY) + " --level " + file.string() +
+                            " --bot careful --seed 1 --plays 3 2>/dev/null";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string printed;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) printed += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << printed;
+    std::istringstream lines(printed);
+    std::string line;
+    int plays = 0, won = 0;
+    while (std::getline(lines, line)) {
+        const auto result = board::ParsePlaytestResult(line);
+        if (!result) continue;
+        ++plays;
+        EXPECT_NE(result->outcome, board::PlayOutcome::Unfinished) << line;
+        if (result->outcome == board::PlayOutcome::Won) ++won;
+    }
+    EXPECT_EQ(plays, 3) << printed;
+    EXPECT_GT(won, 0) << printed;
 }
 
 TEST_F(EditorServerTest, FailedRequestsSayWhyAndOpenNothing) {
