@@ -76,7 +76,9 @@ TEST(LevelTextReaderTest, AnswersOnlyWhatTheDecoderReadsCleanly) {
         SCOPED_TRACE(c.text);
         const std::optional<LevelData> quick = ReadPlainLevelText(c.text);
         EXPECT_EQ(quick.has_value(), c.quick);
-        if (quick) EXPECT_EQ(quick, Careful(c.text));
+        if (quick) {
+            EXPECT_EQ(quick, Careful(c.text));
+        }
     }
 }
 
