@@ -142,6 +142,11 @@ void PopupLuckyWheel::OnClickSpin() {
     if (m_buttonSpin) m_buttonSpin->interactable = false;
     if (m_button) m_button->interactable = false;
     const int segment = *rewards::Draw(m_itemRandomList, engine().random());
+    // The prize is paid with the price, so a run ending mid-turn never leaves a spin paid
+    // for and nothing won; the turn and the reward popup only show it.
+    const WheelItem& prize = m_wheelItems[static_cast<std::size_t>(segment)];
+    (void)rewards::GrantReward(prize.m_itemType, prize.m_itemCount);
+    s.SaveUserData();
     const int from = m_prevRandNum;
     m_prevRandNum = segment;
     m_spinning = segment;
@@ -178,13 +183,11 @@ void PopupLuckyWheel::EndSpin(int segment) {
     PopupController* popups = PopupController::Instance();
     PopupSpinReward* reward = popups ? PopupController::Open<PopupSpinReward>(popups->m_popupBonus) : nullptr;
     if (!reward) {
-        // No reward popup to show it: the spin is still paid.
-        (void)rewards::GrantReward(item.m_itemType, item.m_itemCount);
-        Static::Instance()->SaveUserData();
         InitPopup();
         return;
     }
     reward->m_itemDetail = RewardItem{item.m_itemType, item.m_itemCount};
+    reward->m_paidRate = 1;
     const engine::Weak<PopupLuckyWheel> self(this);
     reward->m_callback = [self] {
         if (!self) return;
@@ -206,13 +209,8 @@ bool OfferLinkFreeSpin(engine::GameObject* popup, std::function<void()> used) {
 }
 
 void PopupLuckyWheel::OnDestroy() {
-    // Gone mid-turn (a scene change): the paid spin's segment is paid all the same.
-    if (m_spinning && *m_spinning < static_cast<int>(m_wheelItems.size())) {
-        const WheelItem& item = m_wheelItems[static_cast<std::size_t>(*m_spinning)];
-        (void)rewards::GrantReward(item.m_itemType, item.m_itemCount);
-        Static::Instance()->SaveUserData();
-        m_spinning.reset();
-    }
+    // Gone mid-turn (a scene change): the prize was paid with the spin.
+    m_spinning.reset();
     PopupCommon::OnDestroy();
 }
 
@@ -230,15 +228,21 @@ void PopupSpinReward::Pay() {
     m_paid = true;
     // The reward and whatever the caller marks taken (a daily mission's claim) are one save.
     const auto action = core::PlayerAction();
-    if (m_itemDetail && m_itemDetail->m_itemType != BonusItemType::Move5) {
-        (void)rewards::GrantReward(m_itemDetail->m_itemType, m_itemDetail->m_itemCount * m_rewardRate);
-        Static::Instance()->SaveUserData();
-    }
+    PayUpTo(m_rewardRate);
     if (m_callback) {
         std::function<void()> done = std::move(m_callback);
         m_callback = nullptr;
         done();
     }
+}
+
+void PopupSpinReward::PayUpTo(int rate) {
+    if (rate <= m_paidRate) return;
+    if (m_itemDetail && m_itemDetail->m_itemType != BonusItemType::Move5) {
+        (void)rewards::GrantReward(m_itemDetail->m_itemType, m_itemDetail->m_itemCount * (rate - m_paidRate));
+        Static::Instance()->SaveUserData();
+    }
+    m_paidRate = rate;
 }
 
 void PopupSpinReward::OnGetBonus() {
@@ -259,6 +263,12 @@ void PopupSpinReward::ClickedAds(engine::Button* sender) {
         CountRewardedVideo();
         self->m_isClickedAds = true;
         self->m_rewardRate = 2;
+        // A prize already paid gets its second share now, in one save, so leaving the
+        // game after the video never loses it.
+        if (self->m_paidRate > 0) {
+            const auto action = core::PlayerAction();
+            self->PayUpTo(2);
+        }
         if (self->m_textItemCount && self->m_itemDetail) {
             self->m_textItemCount->SetText("+" + std::to_string(self->m_itemDetail->m_itemCount * 2));
             engine::DOPunchScale(self->m_textItemCount->transform(), {1, 1, 1}, 0.5f, 3, 1);

@@ -73,6 +73,8 @@ public:
     std::function<void()> m_callback;
     bool m_isClickedAds = false;
     int m_rewardRate = 1;
+    // Shares of the prize its opener already paid (the wheel pays one with the spin).
+    int m_paidRate = 0;
 
     void SetCallback(std::function<void()> callback) { m_callback = std::move(callback); }
     void OnGetBonus();
@@ -85,6 +87,7 @@ protected:
 
 private:
     void Pay();
+    void PayUpTo(int rate);
     bool m_paid = false;
 };
 

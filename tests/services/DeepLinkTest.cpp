@@ -13,10 +13,19 @@
 #include "core/GameData.h"
 #include "services/ProcessDeepLinkManager.h"
 #include "ui/PopupLuckyWheel.h"
+#include "ui/RewardRules.h"
 #include "tests/services/OnlineFixture.h"
 
 namespace online_test {
 namespace {
+
+// The coins the wheel's spin under way pays as its prize, paid with the spin (0 for a
+// booster prize).
+int PrizeCoins(const ui::PopupLuckyWheel& w) {
+    if (!w.spinning()) return 0;
+    const ui::WheelItem& item = w.m_wheelItems[static_cast<std::size_t>(*w.spinning())];
+    return ui::rewards::CounterOf(item.m_itemType) == 0 ? item.m_itemCount : 0;
+}
 
 using services::ProcessDeepLinkManager;
 
@@ -163,7 +172,7 @@ TEST_F(DeepLinkTest, WheelLinksOpenTheWheelAndTheFreeOneGivesOneSpinOnce) {
     EXPECT_EQ(data.FreeSpinCount(), heldBefore) << "the link's spin uses no held spin";
     ASSERT_TRUE(wheel()->m_buttonSpin);
     EXPECT_FALSE(wheel()->m_buttonSpin->interactable) << "no spin while the wheel turns";
-    EXPECT_EQ(S().s_coinCount, 1000) << "nor coins";
+    EXPECT_EQ(S().s_coinCount, 1000 + PrizeCoins(*wheel())) << "nor coins";
     EXPECT_EQ(e.store().GetInt(ProcessDeepLinkManager::kFreeSpinTakenKey, 0), 1);
     Seconds(11);
     EXPECT_TRUE(Shown(Popups().m_popupBonus)) << "the spin pays through the reward popup as any spin";
@@ -189,7 +198,7 @@ TEST_F(DeepLinkTest, AFreeSpinLinkWhileTheWheelTurnsWaitsForTheTurn) {
     ASSERT_NE(wheel, nullptr);
     wheel->OnClickSpin();
     ASSERT_TRUE(wheel->spinning());
-    EXPECT_EQ(S().s_coinCount, 0) << "a paid spin";
+    EXPECT_EQ(S().s_coinCount, PrizeCoins(*wheel)) << "a paid spin";
     engine::LaunchLinksOf(e).Deliver("x?showPopup=luckyWheelFree");
     EXPECT_TRUE(wheel->m_isFreeSpin);
     EXPECT_FALSE(wheel->m_buttonSpin->interactable) << "no second spin while the wheel turns";
@@ -202,7 +211,7 @@ TEST_F(DeepLinkTest, AFreeSpinLinkWhileTheWheelTurnsWaitsForTheTurn) {
     const int coins = S().s_coinCount;
     wheel->OnClickSpin();
     EXPECT_TRUE(wheel->spinning()) << "the free spin, with no coins needed";
-    EXPECT_EQ(S().s_coinCount, coins);
+    EXPECT_EQ(S().s_coinCount, coins + PrizeCoins(*wheel));
     EXPECT_EQ(e.store().GetInt(ProcessDeepLinkManager::kFreeSpinTakenKey, 0), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "core/GameData.h"
 #include "ui/PopupGetFreeCoin.h"
 #include "ui/PopupLuckyWheel.h"
+#include "ui/RewardRules.h"
 
 using namespace screens_test;
 
@@ -24,6 +25,12 @@ protected:
         return w;
     }
     ui::PopupSpinReward* Reward() { return Shown<ui::PopupSpinReward>(controller->m_popupBonus); }
+    // The coins the spin now under way pays as its prize (0 for a booster prize).
+    static int PrizeCoins(const ui::PopupLuckyWheel& w) {
+        if (!w.spinning()) return 0;
+        const ui::WheelItem& item = w.m_wheelItems[static_cast<std::size_t>(*w.spinning())];
+        return ui::rewards::CounterOf(item.m_itemType) == 0 ? item.m_itemCount : 0;
+    }
     // What the player holds of a segment's kind.
     static int Held(ui::BonusItemType t) {
         const int c = ui::rewards::CounterOf(t);
@@ -36,10 +43,14 @@ TEST_F(Wheel, PaidSpinTurnsOntoTheSegmentItPays) {
     ui::PopupLuckyWheel* w = OpenWheel();
     ASSERT_TRUE(w->m_buttonSpin->interactable);
     w->OnClickSpin();
-    EXPECT_EQ(s().s_coinCount, 0);
     EXPECT_EQ(data().GetDailyMission(4), 500);
     ASSERT_TRUE(w->spinning().has_value());
     const int segment = *w->spinning();
+    const ui::WheelItem item = w->m_wheelItems[static_cast<std::size_t>(segment)];
+    // The price and the prize are one save: with nothing held but the 500 coins spent,
+    // what the player holds of the prize's kind is the prize.
+    EXPECT_EQ(Held(item.m_itemType), item.m_itemCount);
+    EXPECT_EQ(s().s_coinCount, PrizeCoins(*w)) << "the price is paid";
     EXPECT_FALSE(w->m_button->interactable) << "no leaving mid-turn";
     Seconds(5);
     const float mid = w->m_wheel->transform().localEulerAngles().z;
@@ -49,13 +60,29 @@ TEST_F(Wheel, PaidSpinTurnsOntoTheSegmentItPays) {
     EXPECT_EQ(ui::rewards::SegmentAt(w->m_wheel->transform().localEulerAngles().z, 11), segment);
     ui::PopupSpinReward* r = Reward();
     ASSERT_NE(r, nullptr);
-    const ui::WheelItem item = w->m_wheelItems[static_cast<std::size_t>(segment)];
     ASSERT_TRUE(r->m_itemDetail.has_value());
     EXPECT_EQ(r->m_itemDetail->m_itemCount, item.m_itemCount);
-    const int before = Held(item.m_itemType);
     r->OnGetBonus();
     r->OnGetBonus();
-    EXPECT_EQ(Held(item.m_itemType), before + item.m_itemCount);
+    EXPECT_EQ(Held(item.m_itemType), item.m_itemCount) << "the take pays nothing twice";
+}
+
+TEST_F(Wheel, AVideoAfterASpinPaysTheSecondShareAtOnce) {
+    data().SetFreeSpinCount(1);
+    ui::PopupLuckyWheel* w = OpenWheel();
+    w->OnClickSpin();
+    const ui::WheelItem item = w->m_wheelItems[static_cast<std::size_t>(*w->spinning())];
+    Seconds(10.5f);
+    ui::PopupSpinReward* r = Reward();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(Held(item.m_itemType), item.m_itemCount);
+    Ads()->answer = true;
+    engine::GameObject* video = FindNamed(controller->m_popupBonus.Get(), "ButtonVideo");
+    ASSERT_NE(video, nullptr);
+    r->ClickedAds(video->GetComponent<engine::Button>());
+    EXPECT_EQ(Held(item.m_itemType), 2 * item.m_itemCount) << "paid with the video, before any take";
+    r->OnGetBonus();
+    EXPECT_EQ(Held(item.m_itemType), 2 * item.m_itemCount);
 }
 
 TEST_F(Wheel, PaymentOrderAndTheShop) {
@@ -71,9 +98,10 @@ TEST_F(Wheel, PaymentOrderAndTheShop) {
     Seconds(10.5f);
     Reward()->OnGetBonus();
     Frames(2);
+    const int coins = s().s_coinCount;
     w->OnClickSpin();
     EXPECT_EQ(data().FreeSpinCount(), 1);
-    EXPECT_EQ(s().s_coinCount, 499);
+    EXPECT_EQ(s().s_coinCount, coins + PrizeCoins(*w)) << "a held spin costs no coins";
 }
 
 TEST_F(Wheel, AWheelWithoutWeightsCannotSpin) {
@@ -92,11 +120,11 @@ TEST_F(Wheel, PaidSpinIsPaidWhenTheWheelGoesMidTurn) {
     ui::PopupLuckyWheel* w = OpenWheel();
     w->OnClickSpin();
     const ui::WheelItem item = w->m_wheelItems[static_cast<std::size_t>(*w->spinning())];
-    const int before = Held(item.m_itemType);
+    EXPECT_EQ(Held(item.m_itemType), item.m_itemCount) << "paid with the spin";
     Seconds(2);
     controller->m_popupLuckyWheel->SetActive(false);  // the scene changes
     Seconds(10);
-    EXPECT_EQ(Held(item.m_itemType), before + item.m_itemCount);
+    EXPECT_EQ(Held(item.m_itemType), item.m_itemCount) << "and only once";
     EXPECT_EQ(Reward(), nullptr);
 }
 
