@@ -77,7 +77,7 @@ void BuildBoard(Engine& e) {
             Sprite(e, "tile", "tile_" + std::to_string((r + c) % 2), at, 0, board);
             GameObject* piece = Sprite(e, "piece_" + std::to_string(r) + "_" + std::to_string(c), PieceSprite(r, c), at, 2, board);
             piece->SetTag("Block");
-            piece->AddComponent<BoxCollider2D>()->size = {kPitch, kPitch};
+            piece->AddComponent<BoxCollider2D>()->SetSize({kPitch, kPitch});
         }
     const float half = kPitch / 2;
     for (int i = 0; i < kSize; ++i) {

@@ -1,8 +1,12 @@
 // Reading the largest shipped level: parsing and checking its text, and the whole read
 // and build of its maps on the board (LoadData), with the board's looks drawn once
-// beforehand as in the game.
+// beforehand as in the game; and the two timed in turn in one run, the load counted whole
+// (the teardown of the level before and the frame's end that reclaims it), as a ratio to
+// its goal of at most twice the parse.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,8 +77,55 @@ void BM_ReadAndBuild(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(engine.ObjectCount());
 }
 
+void BM_LoadToParseRatio(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    engine::Engine engine;
+    board::RegisterBoard(engine);
+    auto built = board::BuildLevelBoard(engine);
+    if (!built) {
+        state.SkipWithError(built.error().c_str());
+        return;
+    }
+    board::PuzzleManager& board = *built.value();
+    const auto [name, text] = LargestLevel();
+    const board::LevelCheckContext context = board::LevelContextOf(board, board::LevelPurpose::Play);
+    core::Static& st = *core::Static::Instance();
+    st.s_currentLevel = std::stoi(name);
+    using Clock = std::chrono::steady_clock;
+    // The first load builds every map's tiles; the ones after reuse them, as the game does.
+    st.s_saveMapData = text;
+    if (!board.LoadData()) {
+        state.SkipWithError("the level was refused");
+        return;
+    }
+    engine.Step();
+    Clock::duration parse{}, load{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto level = board::ReadLevel(text, context);
+        benchmark::DoNotOptimize(level);
+        const auto t1 = Clock::now();
+        st.s_saveMapData = text;
+        if (!board.LoadData()) {
+            state.SkipWithError("the level was refused");
+            return;
+        }
+        engine.Step();
+        const auto t2 = Clock::now();
+        parse += t1 - t0;
+        load += t2 - t1;
+    }
+    const double ratio = parse.count() > 0 ? static_cast<double>(load.count()) / static_cast<double>(parse.count()) : 0;
+    state.counters["load_per_parse"] = ratio;
+    state.counters["parse_us"] = std::chrono::duration<double, std::micro>(parse).count() / static_cast<double>(state.iterations());
+    state.counters["load_us"] = std::chrono::duration<double, std::micro>(load).count() / static_cast<double>(state.iterations());
+    std::printf("Maps/%s: read and build %.2fx its parse (goal <= 2x, %s)\n", name.c_str(), ratio,
+                ratio <= 2 ? "met" : "not met");
+}
+
 }  // namespace
 
 BENCHMARK(BM_ParseAndCheck)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadAndBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadToParseRatio)->Unit(benchmark::kMillisecond)->Iterations(1000);
 BENCHMARK_MAIN();

@@ -84,7 +84,7 @@ void RegisterBoardTemplates(engine::Engine& e) {
     e.RegisterTemplate({"Board/Tile", [](GameObject& root) {
                             root.SetTag("Tile");
                             auto* collider = root.AddComponent<engine::BoxCollider2D>();
-                            collider->size = {0.7f, 0.7f};
+                            collider->SetSize({0.7f, 0.7f});
                             collider->SetEnabled(false);
                             auto* tile = root.AddComponent<Tile>();
                             tile->m_spriteRenderer = Renderer(*Child(root, "Sprite"), "board_tile", Tile::kSpriteOrder);
@@ -97,7 +97,7 @@ void RegisterBoardTemplates(engine::Engine& e) {
                             auto* animator = root.AddComponent<engine::Animator>();
                             animator->SetController(
                                 Controller("Block", {{"BlockBreak", 0.2f}, {"Line B animation", 0.3f}}));
-                            root.AddComponent<engine::CircleCollider2D>()->radius = 0.33f;
+                            root.AddComponent<engine::CircleCollider2D>()->SetRadius(0.33f);
                             auto* block = root.AddComponent<Block>();
                             block->m_renderer = body;
                             block->m_animator = animator;
@@ -210,7 +210,7 @@ engine::Result<PuzzleManager*> BuildBoard(engine::Engine& e, const BoardSettings
         selector->AddComponent<MapSelector>()->m_mapIndex = i;
         const engine::Vec2 boardSize{s.viewSize * static_cast<float>(s.columns + 1),
                                      s.viewSize * static_cast<float>(s.rows + 1)};
-        selector->AddComponent<engine::BoxCollider2D>()->size = boardSize;
+        selector->AddComponent<engine::BoxCollider2D>()->SetSize(boardSize);
         GameObject* veil = Child(*selector, "Look");
         Renderer(*veil, "ui_white", Block::kEffectOrder + 10)->color = {1.0f, 0.86f, 0.35f, 0.22f};
         veil->transform().SetLocalScale({boardSize.x / 0.04f, boardSize.y / 0.04f, 1});

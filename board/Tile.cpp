@@ -123,9 +123,14 @@ void Tile::Recycle() {
     transform().SetLocalScale({1, 1, 1});
     if (auto* collider = GetComponent<engine::Collider2D>()) collider->SetEnabled(false);
     m_tilePos = {};
-    m_midObstacle = MidTileObstacle{};
-    m_obstacle = TileObstacle{};
-    m_baseObstacle = TileObstacle{};
+    // Copied from empty layers rather than swapped for fresh ones: the names and look
+    // lists keep their storage for the tile's next board, and a level's teardown frees
+    // and allocates nothing per tile.
+    static const MidTileObstacle kNoMidLayer;
+    static const TileObstacle kNoLayer;
+    m_midObstacle = kNoMidLayer;
+    m_obstacle = kNoLayer;
+    m_baseObstacle = kNoLayer;
     m_arrowDelay = 0;
     m_originColor = {};
     m_viewSize = 1;

@@ -39,6 +39,10 @@ public:
     bool IsCoroutineRunning(const std::string& name) const;
 
 protected:
+    // Set by the kinds whose switching on or off can change what a pick finds (colliders,
+    // cameras): only theirs moves Engine::sceneRevision.
+    bool m_seenByPicks = false;
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

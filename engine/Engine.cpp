@@ -112,6 +112,7 @@ GameObject* Engine::Instantiate(const std::string& templateName, GameObject* par
 
 void Engine::OnComponentAttached(GameObject& go, Component& c) {
     c.m_id = m_nextId++;
+    MarkSceneChanged();
     m_entries.push_back({&c, c.Life(), c.m_id});
     for (TypedEntries& t : m_typed)
         if (t.is(&c)) t.entries.push_back(m_entries.back());
@@ -165,6 +166,7 @@ void Engine::Deactivate(Component& c) {
 
 void Engine::SetComponentEnabled(Component& c, bool enabled) {
     c.m_enabled = enabled;
+    if (c.m_seenByPicks) MarkSceneChanged();
     if (!c.m_gameObject->m_activeInHierarchy) return;
     if (enabled)
         Activate(c);
@@ -179,6 +181,7 @@ void Engine::RefreshActive(GameObject& go) {
     const bool now = go.m_activeSelf && parentActive && !go.m_suspended;
     if (now == go.m_activeInHierarchy) return;
     go.m_activeInHierarchy = now;
+    MarkSceneChanged();
     // Hooks may add components; index, don't iterate.
     for (std::size_t i = 0; i < go.m_components.size(); ++i) {
         Component& c = *go.m_components[i];
@@ -221,6 +224,7 @@ void Engine::DestroyImmediate(GameObject* object) {
 
 void Engine::DestroyNow(GameObject& go) {
     if (!go.IsAlive()) return;
+    MarkSceneChanged();
     std::vector<GameObject*> tree;
     CollectTree(go, tree);
     std::vector<Weak<GameObject>> handles(tree.begin(), tree.end());
@@ -255,16 +259,20 @@ void Engine::DestroyNow(GameObject& go) {
         }
         o->MarkDead();
     }
+    MarkSceneChanged();
     m_needsReclaim = true;
 }
 
 void Engine::DestroyComponentNow(Component& c) {
     if (!c.IsAlive()) return;
+    MarkSceneChanged();
     m_sequences.StopAll(&c);
     Deactivate(c);
     if (c.m_awoken) c.OnDestroy();
     m_sequences.StopAll(&c);
     c.MarkDead();
+    MarkSceneChanged();
+    if (c.m_gameObject->IsAlive()) m_lostComponents.push_back(c.m_gameObject->weak());
     m_needsReclaim = true;
 }
 
@@ -307,9 +315,12 @@ void Engine::Reclaim() {
     std::erase_if(m_updates, dead);
     std::erase_if(m_lateUpdates, dead);
     for (TypedEntries& t : m_typed) std::erase_if(t.entries, dead);
-    for (auto& o : m_objects)
-        if (o->IsAlive())
-            std::erase_if(o->m_components, [](const auto& c) { return !c->IsAlive(); });
+    // A dead object goes whole with its components; only the living ones that lost a
+    // component alone need their lists swept, so a frame that breaks a few pieces does
+    // not walk every object's components.
+    for (const Weak<GameObject>& w : m_lostComponents)
+        if (GameObject* o = w.Get()) std::erase_if(o->m_components, [](const auto& c) { return !c->IsAlive(); });
+    m_lostComponents.clear();
     std::erase_if(m_objects, [](const auto& o) { return !o->IsAlive(); });
 }
 

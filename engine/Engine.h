@@ -129,6 +129,14 @@ public:
     HookId AddHook(Phase phase, std::function<void()> hook);
     void RemoveHook(HookId id);
 
+    // Moves whenever something a pick reads may have changed: a transform, an object's
+    // activity, layer or tag, an object or component made or destroyed, a collider or
+    // camera switched on or off, a collider's shape. Equal numbers: picks at one point
+    // still give what they gave, but for camera settings and sorting written directly,
+    // which a kept pick compares itself (engine/input/Picking.h).
+    std::uint64_t sceneRevision() const { return m_sceneRevision; }
+    void MarkSceneChanged() { ++m_sceneRevision; }
+
     void RequestQuit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }
 
@@ -198,8 +206,11 @@ private:
     std::vector<Entry> m_lateUpdates;
     std::vector<Weak<GameObject>> m_pendingDestroy;
     std::vector<Component*> m_pendingComponentDestroy;
+    // Living objects a component was destroyed off since the last reclaim.
+    std::vector<Weak<GameObject>> m_lostComponents;
     std::vector<std::pair<Weak<GameObject>, double>> m_timedDestroy;  // object, game-time deadline
     bool m_needsReclaim = false;
+    std::uint64_t m_sceneRevision = 0;
     std::uint64_t m_nextId = 1;
 
     std::map<std::string, Template> m_templates;
@@ -246,26 +257,35 @@ template <class T>
 bool IsComponentOf(const Component* c) {
     return dynamic_cast<const T*>(c) != nullptr;
 }
+
+// A type's list holds only components its test took: a component kind casts down
+// statically; an interface a component also implements is still reached sideways.
+template <class T>
+T* AsListed(Component* c) {
+    if constexpr (requires { static_cast<T*>(c); })
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
+}
 }  // namespace detail
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
     for (const Entry& e : EntriesOfType(std::type_index(typeid(T)), &detail::IsComponentOf<T>)) {
         if (!e.life.Alive()) continue;
-        auto* t = dynamic_cast<T*>(e.component);
-        if (!t) continue;
-        if (includeInactive || e.component->isActiveAndEnabled()) return t;
+        if (includeInactive || e.component->isActiveAndEnabled()) return detail::AsListed<T>(e.component);
     }
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    const std::vector<Entry>& entries = EntriesOfType(std::type_index(typeid(T)), &detail::IsComponentOf<T>);
     std::vector<T*> out;
-    for (const Entry& e : EntriesOfType(std::type_index(typeid(T)), &detail::IsComponentOf<T>)) {
+    out.reserve(entries.size());
+    for (const Entry& e : entries) {
         if (!e.life.Alive()) continue;
-        auto* t = dynamic_cast<T*>(e.component);
-        if (t && (includeInactive || e.component->isActiveAndEnabled())) out.push_back(t);
+        if (includeInactive || e.component->isActiveAndEnabled()) out.push_back(detail::AsListed<T>(e.component));
     }
     return out;
 }

@@ -9,6 +9,19 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
+// Picks filter by tag and layer.
+void GameObject::SetTag(std::string tag) {
+    if (tag == m_tag) return;
+    m_tag = std::move(tag);
+    m_engine.MarkSceneChanged();
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer == m_layer) return;
+    m_layer = layer;
+    m_engine.MarkSceneChanged();
+}
+
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active || !IsAlive()) return;
     m_activeSelf = active;

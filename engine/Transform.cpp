@@ -22,6 +22,26 @@ float SafeInverse(float v) { return v == 0 ? 0 : 1 / v; }
 
 }  // namespace
 
+void Transform::Moved() { m_owner.engine().MarkSceneChanged(); }
+
+void Transform::SetLocalPosition(Vec3 p) {
+    if (p == m_localPosition) return;
+    m_localPosition = p;
+    Moved();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    if (s == m_localScale) return;
+    m_localScale = s;
+    Moved();
+}
+
+void Transform::SetLocalEulerAngles(Vec3 e) {
+    if (e == m_localEuler) return;
+    m_localEuler = e;
+    Moved();
+}
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p = m_localPosition + RotateZ(Scale(m_localScale, local), m_localEuler.z);
     return m_parent ? m_parent->TransformPoint(p) : p;
@@ -38,17 +58,13 @@ Vec3 Transform::position() const {
     return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
 }
 
-void Transform::SetPosition(Vec3 world) {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
-}
+void Transform::SetPosition(Vec3 world) { SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(world) : world); }
 
 Vec3 Transform::eulerAngles() const {
     return m_parent ? m_parent->eulerAngles() + m_localEuler : m_localEuler;
 }
 
-void Transform::SetEulerAngles(Vec3 world) {
-    m_localEuler = m_parent ? world - m_parent->eulerAngles() : world;
-}
+void Transform::SetEulerAngles(Vec3 world) { SetLocalEulerAngles(m_parent ? world - m_parent->eulerAngles() : world); }
 
 Vec3 Transform::lossyScale() const {
     return m_parent ? Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
@@ -77,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Detach();
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    Moved();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetEulerAngles(worldEuler);

@@ -20,11 +20,11 @@ public:
     GameObject& gameObject() const { return m_owner; }
 
     Vec3 localPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vec3 p) { m_localPosition = p; }
+    void SetLocalPosition(Vec3 p);
     Vec3 localScale() const { return m_localScale; }
-    void SetLocalScale(Vec3 s) { m_localScale = s; }
+    void SetLocalScale(Vec3 s);
     Vec3 localEulerAngles() const { return m_localEuler; }
-    void SetLocalEulerAngles(Vec3 e) { m_localEuler = e; }
+    void SetLocalEulerAngles(Vec3 e);
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -52,6 +52,8 @@ public:
 private:
     friend class Engine;
     void Detach();
+    // Every write that moves this transform tells the engine (Engine::sceneRevision).
+    void Moved();
 
     GameObject& m_owner;
     Transform* m_parent = nullptr;

@@ -94,7 +94,7 @@ void GestureLayer::Emit(GestureType type, Vec2 position, const PickHit& under) {
 
 void GestureLayer::Press(Vec2 screen) {
     if (!enabled) return;
-    const PickHit hit = PickAt(m_engine, screen, filter);
+    const PickHit hit = m_pressPick.Pick(m_engine, screen, filter);
     m_touching = true;
     m_dragging = false;
     m_start = m_last = screen;
@@ -117,7 +117,9 @@ void GestureLayer::Move(Vec2 screen) {
 
 void GestureLayer::Release(Vec2 screen) {
     if (!m_touching) return;
-    const PickHit hit = PickAt(m_engine, screen, filter);
+    const std::optional<PickHit> kept = m_pressPick.Reuse(m_engine, screen, filter);
+    const PickHit hit = kept ? *kept : PickAt(m_engine, screen, filter);
+    m_pressPick.Forget();
     if (m_dragging) Emit(GestureType::DragEnd, screen, hit);
     // The release of a drag still tells its direction.
     Emit(GestureType::TouchUp, screen, hit);

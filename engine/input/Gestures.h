@@ -90,6 +90,8 @@ private:
     Vec2 m_last{};
     Weak<GameObject> m_picked;
     Weak<Camera> m_pickCamera;
+    // The press's pick, answered again by a release where the press was.
+    KeptPick m_pressPick;
 };
 
 }  // namespace engine

@@ -61,4 +61,49 @@ PickHit PickAt(Engine& engine, Vec2 screen, const PickFilter& filter) {
     return all.empty() ? PickHit{} : all.front();
 }
 
+// Camera settings and sorting are plain fields that move no revision, so they are
+// compared here: every camera's (its rectangle and the point in its world cover its
+// size, position and the screen) and the sorting of every object that was hit (the
+// ranking is among those only; which objects are hit follows the revision).
+std::vector<KeptPick::CameraView> KeptPick::ViewsOf(const Engine& engine, Vec2 screen) {
+    std::vector<CameraView> out;
+    for (const Camera* cam : engine.FindObjectsOfType<Camera>())
+        out.push_back({cam, cam->depth, cam->cullingMask, cam->pixelRect(), cam->ScreenToWorldPoint(screen)});
+    return out;
+}
+
+std::vector<KeptPick::Sorting> KeptPick::SortingOf(const std::vector<PickHit>& hits) {
+    std::vector<Sorting> out;
+    out.reserve(hits.size());
+    for (const PickHit& h : hits) {
+        const SpriteRenderer* sr = h.object->GetComponent<SpriteRenderer>();
+        out.push_back({sr, sr ? sr->sortingLayer : 0, sr ? sr->sortingOrder : 0});
+    }
+    return out;
+}
+
+PickHit KeptPick::Pick(Engine& engine, Vec2 screen, const PickFilter& filter) {
+    const std::vector<PickHit> all = PickAll(engine, screen, filter);
+    m_kept = true;
+    m_screen = screen;
+    m_filter = filter;
+    m_revision = engine.sceneRevision();
+    m_cameras = ViewsOf(engine, screen);
+    m_sorting = SortingOf(all);
+    m_top = all.empty() ? PickHit{} : all.front();
+    return m_top;
+}
+
+std::optional<PickHit> KeptPick::Reuse(const Engine& engine, Vec2 screen, const PickFilter& filter) const {
+    if (!m_kept || !(screen == m_screen) || engine.sceneRevision() != m_revision || !(filter == m_filter))
+        return std::nullopt;
+    // With the revision unchanged no hit object has died, so the pointers still hold.
+    if (ViewsOf(engine, screen) != m_cameras) return std::nullopt;
+    for (const Sorting& s : m_sorting) {
+        const int layer = s.renderer ? s.renderer->sortingLayer : 0, order = s.renderer ? s.renderer->sortingOrder : 0;
+        if (layer != s.layer || order != s.order) return std::nullopt;
+    }
+    return m_top;
+}
+
 }  // namespace engine

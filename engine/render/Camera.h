@@ -16,6 +16,8 @@ class Camera : public Component {
 public:
     static constexpr Color kDefaultBackground{0.1f, 0.12f, 0.2f, 1};
 
+    Camera() { m_seenByPicks = true; }
+
     float orthographicSize = 6.4f;
     // Cameras draw in rising depth; the highest one is asked first when picking.
     float depth = 0;

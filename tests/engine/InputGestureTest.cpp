@@ -1,7 +1,9 @@
 // The pointer through the gesture layer and the widgets, keys and the back key.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RenderTestKit.h"
@@ -31,7 +33,7 @@ protected:
         GameObject* go = engine.CreateObject(name);
         go->SetTag(tag);
         go->transform().SetLocalPosition({at.x, at.y, 0});
-        go->AddComponent<BoxCollider2D>()->size = {1, 1};
+        go->AddComponent<BoxCollider2D>()->SetSize({1, 1});
         return go;
     }
     static Vec2 Screen(Vec2 world) { return {360 + world.x * 100, 640 - world.y * 100}; }
@@ -123,7 +125,7 @@ TEST_F(InputGestureTest, PickingTakesTheTopmostTaggedEnabledCollider) {
 
 TEST_F(InputGestureTest, CollidersFollowScaleRotationAndShape) {
     GameObject* box = Piece("box", {0, 0});
-    box->GetComponent<BoxCollider2D>()->size = {2, 0.5f};
+    box->GetComponent<BoxCollider2D>()->SetSize({2, 0.5f});
     EXPECT_TRUE(PickAt(engine, Screen({0.9f, 0})));
     EXPECT_FALSE(PickAt(engine, Screen({0, 0.4f})));
     box->transform().SetLocalEulerAngles({0, 0, 90});
@@ -134,7 +136,7 @@ TEST_F(InputGestureTest, CollidersFollowScaleRotationAndShape) {
 
     GameObject* round = engine.CreateObject("round");
     round->transform().SetLocalPosition({3, 0, 0});
-    round->AddComponent<CircleCollider2D>()->radius = 0.5f;
+    round->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
     EXPECT_TRUE(PickAt(engine, Screen({3.3f, 0.3f})));
     EXPECT_FALSE(PickAt(engine, Screen({3.45f, 0.45f}))) << "inside the box around it, outside the circle";
 }
@@ -154,6 +156,87 @@ TEST_F(InputGestureTest, TheHigherCameraIsAskedFirstForTheLayersItSees) {
     EXPECT_EQ(hit.camera, uiCamera);
     badge->SetActive(false);
     EXPECT_EQ(PickAt(engine, {360, 640}).object, boardPiece) << "then the camera below";
+}
+
+// The release of a tap answers with the press's pick while nothing it read has changed;
+// whatever a touch-start listener changes in between must show in the release's pick.
+TEST(InputGestureReleaseTest, ChangesBetweenPressAndReleaseShowInTheRelease) {
+    struct Scene {
+        Engine engine;
+        Camera* camera = nullptr;
+        GameObject* low = nullptr;
+        GameObject* high = nullptr;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Scene&)> apply;
+        const char* under;  // at the release; "" for nothing
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&) {}, "high"},
+        {"moved away", [](Scene& s) { s.high->transform().SetLocalPosition({5, 0, 0}); }, "low"},
+        {"scaled down", [](Scene& s) { s.high->transform().SetLocalScale({0.2f, 0.2f, 1}); }, "low"},
+        {"collider off", [](Scene& s) { s.high->GetComponent<BoxCollider2D>()->SetEnabled(false); }, "low"},
+        {"shape shrunk", [](Scene& s) { s.high->GetComponent<BoxCollider2D>()->SetSize({0.2f, 0.2f}); }, "low"},
+        {"destroyed", [](Scene& s) { s.engine.DestroyImmediate(s.high); }, "low"},
+        {"hidden", [](Scene& s) { s.high->SetActive(false); }, "low"},
+        {"retagged", [](Scene& s) { s.high->SetTag("Tile"); }, "low"},
+        {"layer unseen", [](Scene& s) { s.high->SetLayer(4); }, "low"},
+        {"sorting raised", [](Scene& s) { s.low->GetComponent<SpriteRenderer>()->sortingOrder = 9; }, "low"},
+        {"new piece on top",
+         [](Scene& s) {
+             GameObject* top = s.engine.CreateObject("top");
+             top->SetTag("Block");
+             top->AddComponent<BoxCollider2D>();
+             top->AddComponent<SpriteRenderer>()->sortingOrder = 9;
+         },
+         "top"},
+        {"camera moved", [](Scene& s) { s.camera->transform().SetLocalPosition({5, 0, -10}); }, ""},
+        {"camera zoomed", [](Scene& s) { s.camera->orthographicSize = 64; }, ""},
+        {"camera culls", [](Scene& s) { s.camera->cullingMask = 0; }, ""},
+        {"camera off", [](Scene& s) { s.camera->SetEnabled(false); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Scene s;
+        InputSystem& input = InputSystem::Of(s.engine);
+        GameObject* cam = s.engine.CreateObject("Camera");
+        cam->transform().SetLocalPosition({0, 0, -10});
+        s.camera = cam->AddComponent<Camera>();
+        s.camera->cullingMask = ~(1u << 4);
+        for (auto [piece, name, order] : {std::tuple{&s.low, "low", 0}, std::tuple{&s.high, "high", 1}}) {
+            *piece = s.engine.CreateObject(name);
+            (*piece)->SetTag("Block");
+            (*piece)->AddComponent<BoxCollider2D>();
+            (*piece)->AddComponent<SpriteRenderer>()->sortingOrder = order;
+        }
+        input.gestures().filter.tags = {"Block"};
+        std::string atStart, atRelease = "?";
+        input.gestures().AddListener([&](const Gesture& g) {
+            GameObject* under = g.current.Get();
+            if (g.type == GestureType::TouchStart) {
+                atStart = under ? under->name() : "";
+                c.apply(s);
+            } else if (g.type == GestureType::TouchUp) {
+                atRelease = under ? under->name() : "";
+            }
+        });
+        input.Tap({390, 610});  // world (0.3, 0.3)
+        s.engine.Step();
+        EXPECT_EQ(atStart, "high");
+        EXPECT_EQ(atRelease, c.under);
+    }
+}
+
+TEST_F(InputGestureTest, AReleaseAwayFromThePressPicksAgain) {
+    Piece("left", {-0.5f, 0});
+    Piece("right", {0.5f, 0});
+    input.PointerDown(Screen({-0.02f, 0}));
+    input.PointerUp(Screen({0.02f, 0}));  // 4 pixels: still a tap
+    engine.Step();
+    ASSERT_EQ(Types(), "TouchStart TouchUp ");
+    EXPECT_EQ(events[0].current.Get()->name(), "left");
+    EXPECT_EQ(events[1].current.Get()->name(), "right");
 }
 
 TEST_F(InputGestureTest, WidgetsTakeThePressBeforeTheBoard) {
