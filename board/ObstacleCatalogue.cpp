@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <set>
 #include <utility>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -316,12 +319,40 @@ Result<std::vector<T>> ParseCatalogue(const Json& json, std::string_view source,
     return out;
 }
 
+// Every board build reads the catalogues, so a batch of plays would parse the same
+// files once a play. The entries depend on nothing but the text, so the last text read
+// of each catalogue and its entries are kept for the process; a refused text is never
+// kept and is refused again with its message.
 template <class T>
 Result<std::vector<T>> LoadOne(const engine::Resources& resources, const char* path,
                                Result<std::vector<T>> (*parse)(const Json&, std::string_view)) {
-    auto json = resources.LoadJson(path);
-    if (!json) return Result<std::vector<T>>::Fail(json.error());
-    return parse(json.value(), path);
+    struct Kept {
+        std::string text;
+        std::vector<T> entries;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Kept, std::less<>> kept;
+    auto text = resources.LoadText(path);
+    if (!text) return Result<std::vector<T>>::Fail(text.error());
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = kept.find(std::string_view(path)); it != kept.end() && it->second.text == text.value())
+            return it->second.entries;
+    }
+    auto json = engine::ParseJson(text.value());
+    bool sameText = true;
+    if (!json) {
+        // Refused in the resource reader's own words.
+        json = resources.LoadJson(path);
+        if (!json) return Result<std::vector<T>>::Fail(json.error());
+        sameText = false;  // the file changed under us
+    }
+    auto parsed = parse(json.value(), path);
+    if (parsed && sameText) {
+        std::lock_guard lock(mutex);
+        kept[path] = Kept{std::move(text).value(), parsed.value()};
+    }
+    return parsed;
 }
 
 }  // namespace
