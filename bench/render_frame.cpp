@@ -132,8 +132,7 @@ BENCHMARK(BM_DrawFrameOffscreen)->Unit(benchmark::kMillisecond);
 
 enum Run { kStill, kMoving, kMovingWhole };
 
-void BM_FramePerClear(benchmark::State& state) {
-    const auto run = static_cast<Run>(state.range(0));
+void BM_FramePerClear(benchmark::State& state, Run run) {
     Engine e;
     Board board = BuildBoardScene(e);
     auto made = OffscreenTarget::Create(Graphics::kScreenWidth, Graphics::kScreenHeight);
@@ -186,12 +185,9 @@ void BM_FramePerClear(benchmark::State& state) {
     state.counters["frame_per_clear"] = ms(clearTime) > 0 ? ms(frameTime) / ms(clearTime) : 0;
     state.counters["whole_share"] = static_cast<double>(whole) / frames;
 }
-BENCHMARK(BM_FramePerClear)
-    ->ArgName("still0_moving1_whole2")
-    ->Arg(kStill)
-    ->Arg(kMoving)
-    ->Arg(kMovingWhole)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FramePerClear, still, kStill)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FramePerClear, moving, kMoving)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FramePerClear, moving_whole, kMovingWhole)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -263,7 +263,7 @@ void FrameCache::Paint(const DrawList& list, float scale) {
     m_nextAge.assign(n, 0);
     std::size_t stillFor = 0;  // leading steps unchanged for kStillFrames
     for (std::size_t i = 0; i < n; ++i) {
-        if (i < m_prefix && i < m_age.size()) m_nextAge[i] = m_age[i] + 1;
+        if (i < m_prefix && i < m_age.size()) m_nextAge[i] = std::min(m_age[i] + 1, kStillFrames);
         if (stillFor == i && m_nextAge[i] >= kStillFrames) ++stillFor;
     }
     if (!continues || !selfContained || m_prefix < m_stillSteps) m_stillValid = false;

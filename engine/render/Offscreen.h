@@ -34,6 +34,7 @@ public:
     int height() const { return m_surface->h; }
     // Black with zero alpha outside the picture.
     Rgba8 PixelAt(int x, int y) const;
+    // For reading: the next frame is painted over what Paint left here.
     SDL_Surface* surface() const { return m_surface; }
     Status SavePng(const std::filesystem::path& file) const;
 

@@ -383,6 +383,12 @@ void Painter::Begin(const DrawList& list, float scale, Vec2 offset) {
             run.from = pendingFrom;
             run.to = upTo;
             run.clipExact = false;
+            // Kept to a range whole pixels can hold; nothing that far out is drawn.
+            constexpr float kFar = 1e6f;
+            x0 = std::clamp(x0, -kFar, kFar);
+            y0 = std::clamp(y0, -kFar, kFar);
+            x1 = std::clamp(x1, -kFar, kFar);
+            y1 = std::clamp(y1, -kFar, kFar);
             run.bounds = ToSdlRect({x0, y0, x1 - x0, y1 - y0});
             add(run, m_clips[ci], {});
         };
