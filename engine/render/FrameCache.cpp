@@ -268,7 +268,10 @@ void FrameCache::Paint(const DrawList& list, float scale) {
     }
     if (!continues || !selfContained || m_prefix < m_stillSteps) m_stillValid = false;
     ++m_sinceStill;
-    const bool rebuild = selfContained && stillFor > 0 && m_sinceStill >= kStillFrames &&
+    // The layer is taken again only when something changed: a picture of a frame at
+    // rest would serve nothing until a change, which then finds it stale.
+    const bool changed = !continues || m_prefix < n || m_prefix < m_lastSteps.size();
+    const bool rebuild = selfContained && changed && stillFor > 0 && m_sinceStill >= kStillFrames &&
                          (!m_stillValid || stillFor > m_stillSteps);
 
     m_report = {};

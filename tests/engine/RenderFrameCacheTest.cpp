@@ -182,12 +182,20 @@ TEST_F(RenderFrameCacheTest, RepaintsOnlyAroundAChange) {
     Frame("the first frame", false);
     EXPECT_TRUE(target.lastPaint().whole);
     HoldStill("the first frame");
+    EXPECT_FALSE(target.lastPaint().whole);
+    EXPECT_EQ(target.lastPaint().stillSteps, 0u);  // nothing to keep it for yet
+
+    // The first change takes the still layer: everything before the moving piece.
+    mover->transform().SetLocalPosition({-1.35f, 0.35f, 0});
+    Frame("the piece moved");
+    EXPECT_TRUE(target.lastPaint().whole);
     EXPECT_GT(target.lastPaint().stillSteps, 0u);
 
     mover->transform().SetLocalPosition({-1.3f, 0.35f, 0});
-    Frame("the piece moved");
+    Frame("the piece moved again");
     const FrameCache::Report moved = target.lastPaint();
     EXPECT_FALSE(moved.whole);
+    EXPECT_GT(moved.stillSteps, 0u);
     // The piece's old and new places, and the turned and scaled pieces it reaches.
     EXPECT_GT(moved.pixels, 0);
     EXPECT_LT(moved.pixels, Graphics::kScreenWidth * Graphics::kScreenHeight / 20);
