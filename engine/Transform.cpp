@@ -22,24 +22,26 @@ float SafeInverse(float v) { return v == 0 ? 0 : 1 / v; }
 
 }  // namespace
 
+// The setters write even an equal value, so a zero keeps the sign it is given; only a
+// change tells the engine.
 void Transform::Moved() { m_owner.engine().MarkSceneChanged(); }
 
 void Transform::SetLocalPosition(Vec3 p) {
-    if (p == m_localPosition) return;
+    const bool moved = !(p == m_localPosition);
     m_localPosition = p;
-    Moved();
+    if (moved) Moved();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
-    if (s == m_localScale) return;
+    const bool moved = !(s == m_localScale);
     m_localScale = s;
-    Moved();
+    if (moved) Moved();
 }
 
 void Transform::SetLocalEulerAngles(Vec3 e) {
-    if (e == m_localEuler) return;
+    const bool moved = !(e == m_localEuler);
     m_localEuler = e;
-    Moved();
+    if (moved) Moved();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
