@@ -141,6 +141,7 @@ engine::Routine Splash::DependencyCheck() {
 }
 
 void Splash::AfterLogo() {
+    m_barShown = true;
     if (m_textLoading) {
         m_textLoading->gameObject()->SetActive(true);
         m_textLoading->SetText("Ready For Loading");

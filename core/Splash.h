@@ -44,6 +44,8 @@ public:
 
     // Set once the start sequence has handed over to the game scene's load.
     bool LoadStarted() const { return m_loadStarted; }
+    // Set from the moment the loading bar shows.
+    bool BarShown() const { return m_barShown; }
 
 protected:
     void Awake() override;
@@ -57,6 +59,7 @@ private:
 
     bool m_checkDone = false;
     bool m_loadStarted = false;
+    bool m_barShown = false;
 };
 
 // Registers the start-up scene with the engine.

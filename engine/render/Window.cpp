@@ -311,6 +311,7 @@ void Window::Run(const RunOptions& options) {
         }
         m_drawThisStep = false;
         PresentBuiltFrame();
+        if (options.afterPresent) options.afterPresent();
         if (options.afterFirstFrame && !firstShown) {
             firstShown = true;
             options.afterFirstFrame();

@@ -55,6 +55,8 @@ public:
         // Once, right after the first frame is shown: start-up work the player need
         // not wait for before seeing the game (opening the sound device).
         std::function<void()> afterFirstFrame;
+        // After every frame shown (start-up figures).
+        std::function<void()> afterPresent;
     };
     // The frame loop: events, fixed steps to catch up with real time, one drawing.
     // Returns when the engine is asked to quit or maxFrames steps have run.
