@@ -328,10 +328,10 @@ int RunWindowed(const Options& opt) {
     if (timings) timings->LoopEnded();
     const int code = run.Finish();
     // Everything of SDL goes before it shuts down, which also lets go of the system's
-    // desktop connections.
+    // desktop connections; its sound system goes with the process.
     e.audio().SetDevice(nullptr);
     owned.reset();
-    SDL_Quit();
+    engine::SdlAudioDevice::QuitSdlButSound();
     return code;
 }
 

@@ -6,7 +6,8 @@
 //
 // The letterbox follows the size the window's drawing area really has, read again at
 // every change. Full screen where no window manager can grant it (a bare X display)
-// becomes a window over the whole display instead.
+// becomes a window over the whole display instead. Either waits until the first frame
+// has been shown.
 #include <SDL.h>
 
 #include <filesystem>
@@ -102,6 +103,9 @@ private:
     // Set while the window stands in for a refused full screen, with the place and
     // size to go back to.
     bool m_fillsDisplay = false;
+    // Whether a frame has been shown yet, and the full-screen wish kept until then.
+    bool m_shown = false;
+    bool m_fullScreenWish = false;
     SDL_Rect m_windowed{};
     std::filesystem::path m_capture;
     Status m_captureStatus = Status::Fail("no frame captured yet");
