@@ -225,6 +225,10 @@ Vec2 Window::WindowToLogical(Vec2 window) const {
 void Window::CaptureNextFrame(const std::filesystem::path& file) {
     m_capture = file;
     m_captureStatus = Status::Fail("the window closed before the frame was shown");
+    // Asked for in a step's drawing phase after the window's own turn, or in a step
+    // that a catch-up run would not draw, the frame would otherwise never be built.
+    Graphics::Of(m_engine).BuildFrame(m_frame);
+    m_frameBuilt = true;
 }
 
 void Window::HandleEvent(const SDL_Event& e) {

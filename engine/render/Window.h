@@ -70,7 +70,8 @@ public:
     // What the logical screen is drawn at: output pixels per logical pixel.
     float scale() const { return m_scale; }
     // Writes the next frame the window shows as PNG, as it is shown (at the window's
-    // scale, letterbox included); the frame is drawn even when it would be skipped.
+    // scale, letterbox included); the frame is drawn even when it would be skipped, as
+    // the scene stands when this is called (a step's drawing phase).
     void CaptureNextFrame(const std::filesystem::path& file);
     // Whether a capture is still to come, and how the last one went.
     bool capturePending() const { return !m_capture.empty(); }
