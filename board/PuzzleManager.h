@@ -457,6 +457,9 @@ public:
     // ==== the editor's touch and placement tools (editor/PuzzleManager_Tools.cpp) =======
     // Routed from the touch handlers while the editor canvas is shown.
     void TileTouchStart(const engine::Gesture& g);
+    // A chosen multi-cell template (base group or box) previewed under `tile`; false when
+    // none is chosen.
+    bool PreviewTemplateAt(Tile* tile);
     void TileTouchDrag(const engine::Gesture& g);
     void TileTouchDragEnd(const engine::Gesture& g);
     void TileTouchUp(const engine::Gesture& g);

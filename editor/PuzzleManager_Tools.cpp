@@ -88,22 +88,26 @@ void PuzzleManager::Refuse(const std::string& why) {
 
 // ------------------------------------------------------------------ touch routing
 
+bool PuzzleManager::PreviewTemplateAt(Tile* tile) {
+    if (const int base = BaseMatch(); base >= 0) {
+        SetTileOriginColor();
+        SetBaseTile(base, tile);
+        return true;
+    }
+    const int piece = PieceMatch();
+    if (!IsBigBlockMatch(piece)) return false;
+    SetTileOriginColor();
+    SetBigBlock(piece, tile->m_tilePos);
+    return true;
+}
+
 void PuzzleManager::TileTouchStart(const engine::Gesture& g) {
     if (!m_canvasEditor.Shown()) return;
     m_prevTileObjc = g.current;
     Tile* tile = TileOf(g.current);
     if (!tile) return;
-    if (const int base = BaseMatch(); base >= 0) {
-        SetTileOriginColor();
-        SetBaseTile(base, tile);
-        return;
-    }
+    if (PreviewTemplateAt(tile)) return;
     const int piece = PieceMatch();
-    if (IsBigBlockMatch(piece)) {
-        SetTileOriginColor();
-        SetBigBlock(piece, tile->m_tilePos);
-        return;
-    }
     if (editor::BrushSelected(CurrentSelection())) {
         SetBlockObstacle(piece, tile, false);
         return;
@@ -115,17 +119,8 @@ void PuzzleManager::TileTouchDrag(const engine::Gesture& g) {
     if (!m_canvasEditor.Shown()) return;
     Tile* tile = TileOf(g.current);
     if (!tile) return;
-    if (const int base = BaseMatch(); base >= 0) {
-        SetTileOriginColor();
-        SetBaseTile(base, tile);
-        return;
-    }
+    if (PreviewTemplateAt(tile)) return;
     const int piece = PieceMatch();
-    if (IsBigBlockMatch(piece)) {
-        SetTileOriginColor();
-        SetBigBlock(piece, tile->m_tilePos);
-        return;
-    }
     const editor::Selection sel = CurrentSelection();
     if (!editor::BrushSelected(sel) && sel.gravity) {
         if (!IsEditedTile(tile)) return;

@@ -130,8 +130,9 @@ BrushPlan PlanBrush(const Selection& s, const TemplateMatch& m, const CellView& 
 
 // ------------------------------------------------------------------ template bodies
 
-template <typename IsGroupCell>
-Preview PreviewBase(const std::vector<Vec2>& footprint, Vec2 anchor, int columns, int rows, IsGroupCell isGroupCell) {
+// Both templates refuse the same way: a cell off the board, or one `blocked` says is taken.
+template <typename Blocked>
+Preview PreviewFootprint(const std::vector<Vec2>& footprint, Vec2 anchor, int columns, int rows, Blocked blocked) {
     Preview p;
     if (footprint.empty()) return {false, {}};
     for (Vec2 offset : footprint) {
@@ -140,26 +141,20 @@ Preview PreviewBase(const std::vector<Vec2>& footprint, Vec2 anchor, int columns
             p.allowed = false;
             continue;
         }
-        if (isGroupCell(c)) p.allowed = false;
+        if (blocked(c)) p.allowed = false;
         p.cells.push_back(c);
     }
     return p;
 }
 
+template <typename IsGroupCell>
+Preview PreviewBase(const std::vector<Vec2>& footprint, Vec2 anchor, int columns, int rows, IsGroupCell isGroupCell) {
+    return PreviewFootprint(footprint, anchor, columns, rows, isGroupCell);
+}
+
 template <typename HasPiece>
 Preview PreviewBigBlock(const std::vector<Vec2>& footprint, Vec2 anchor, int columns, int rows, HasPiece hasPiece) {
-    Preview p;
-    if (footprint.empty()) return {false, {}};
-    for (Vec2 offset : footprint) {
-        const Vec2 c = anchor + offset;
-        if (c.x < 0 || c.y < 0 || c.x >= static_cast<float>(columns) || c.y >= static_cast<float>(rows)) {
-            p.allowed = false;
-            continue;
-        }
-        if (hasPiece(c)) p.allowed = false;
-        p.cells.push_back(c);
-    }
-    return p;
+    return PreviewFootprint(footprint, anchor, columns, rows, hasPiece);
 }
 
 }  // namespace editor

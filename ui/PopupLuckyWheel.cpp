@@ -156,23 +156,10 @@ void PopupLuckyWheel::OnClickSpin() {
         EndSpin(segment);
         return;
     }
-    engine::Transform& disc = m_wheel->transform();
-    const float end = disc.localEulerAngles().z + rewards::SpinDegrees(segment, from);
     const engine::Weak<PopupLuckyWheel> self(this);
-    engine::Transform* t = &disc;
-    engine().tweens()
-        .To([t] { return t->localEulerAngles().z; },
-            [t](float z) {
-                engine::Vec3 e = t->localEulerAngles();
-                e.z = z;
-                t->SetLocalEulerAngles(e);
-            },
-            end, rewards::kSpinSeconds)
-        .SetEase(m_easeCurve)
-        .SetTarget(t, m_wheel->Life())
-        .OnComplete([self, segment] {
-            if (self) self->EndSpin(segment);
-        });
+    SpinWheelDisc(*m_wheel, rewards::SpinDegrees(segment, from), m_easeCurve, [self, segment] {
+        if (self) self->EndSpin(segment);
+    });
 }
 
 void PopupLuckyWheel::EndSpin(int segment) {
@@ -330,6 +317,22 @@ const char* WheelFace(engine::Engine& e, int segments, float radius) {
 }  // namespace
 
 engine::tween::Curve WheelSpinCurve() { return SpinCurve(); }
+
+void SpinWheelDisc(engine::GameObject& disc, float degrees, const engine::tween::Curve& ease, std::function<void()> done) {
+    engine::Transform* t = &disc.transform();
+    disc.engine()
+        .tweens()
+        .To([t] { return t->localEulerAngles().z; },
+            [t](float z) {
+                engine::Vec3 e = t->localEulerAngles();
+                e.z = z;
+                t->SetLocalEulerAngles(e);
+            },
+            t->localEulerAngles().z + degrees, rewards::kSpinSeconds)
+        .SetEase(ease)
+        .SetTarget(t, disc.Life())
+        .OnComplete(std::move(done));
+}
 
 engine::GameObject* BuildWheelDisc(engine::Engine& e, engine::GameObject* parent, const std::vector<WheelItem>& items,
                                    float y) {

@@ -72,22 +72,10 @@ void PopupLuckyWheelContinue::OnClickSpin() {
         EndSpin(segment);
         return;
     }
-    engine::Transform* t = &m_wheel->transform();
-    const float end = t->localEulerAngles().z + rewards::SpinDegrees(segment, from);
     const engine::Weak<PopupLuckyWheelContinue> self(this);
-    engine().tweens()
-        .To([t] { return t->localEulerAngles().z; },
-            [t](float z) {
-                engine::Vec3 e = t->localEulerAngles();
-                e.z = z;
-                t->SetLocalEulerAngles(e);
-            },
-            end, rewards::kSpinSeconds)
-        .SetEase(m_easeCurve)
-        .SetTarget(t, m_wheel->Life())
-        .OnComplete([self, segment] {
-            if (self) self->EndSpin(segment);
-        });
+    SpinWheelDisc(*m_wheel, rewards::SpinDegrees(segment, from), m_easeCurve, [self, segment] {
+        if (self) self->EndSpin(segment);
+    });
 }
 
 void PopupLuckyWheelContinue::EndSpin(int segment) {

@@ -21,16 +21,32 @@ Result<std::unique_ptr<OffscreenTarget>> OffscreenTarget::Create(int width, int 
 }
 
 OffscreenTarget::OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer, float scale)
-    : m_surface(surface), m_renderer(renderer), m_scale(scale), m_painter(std::make_unique<Painter>(renderer, surface->format->format, surface)) {}
+    : m_surface(surface), m_renderer(renderer), m_scale(scale), m_painter(std::make_unique<Painter>(renderer, surface->format->format, surface)) {
+    SetReusesFrames(true);
+}
 
 OffscreenTarget::~OffscreenTarget() {
+    m_cache.reset();
     m_painter.reset();
     SDL_DestroyRenderer(m_renderer);
     SDL_FreeSurface(m_surface);
 }
 
+void OffscreenTarget::SetReusesFrames(bool reuse) {
+    if (!reuse)
+        m_cache.reset();
+    else if (!m_cache)
+        m_cache = std::make_unique<FrameCache>(*m_painter, m_renderer, m_surface);
+}
+
 void OffscreenTarget::Paint(const DrawList& list) {
-    m_painter->Paint(list, m_scale);
+    if (m_cache) {
+        m_cache->Paint(list, m_scale);
+        m_lastPaint = m_cache->last();
+    } else {
+        m_painter->Paint(list, m_scale);
+        m_lastPaint = {};
+    }
     SDL_RenderFlush(m_renderer);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A picture drawn without any display: the software renderer into a memory surface.
-// Headless screenshots and tests of what is on screen use it.
+// Headless screenshots and tests of what is on screen use it. Each list is painted
+// over the last one where it changed (see FrameCache), unless told to paint it whole.
 #include <SDL.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "engine/Result.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameCache.h"
 #include "engine/render/Painter.h"
 
 namespace engine {
@@ -23,10 +25,16 @@ public:
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
     void Paint(const DrawList& list);
+    // Whether frames repaint only what changed (the default); the pixels are the same
+    // either way.
+    void SetReusesFrames(bool reuse);
+    // How the last list was painted.
+    const FrameCache::Report& lastPaint() const { return m_lastPaint; }
     int width() const { return m_surface->w; }
     int height() const { return m_surface->h; }
     // Black with zero alpha outside the picture.
     Rgba8 PixelAt(int x, int y) const;
+    // For reading: the next frame is painted over what Paint left here.
     SDL_Surface* surface() const { return m_surface; }
     Status SavePng(const std::filesystem::path& file) const;
 
@@ -36,6 +44,8 @@ private:
     SDL_Renderer* m_renderer;
     float m_scale;
     std::unique_ptr<Painter> m_painter;
+    std::unique_ptr<FrameCache> m_cache;  // none when painting whole
+    FrameCache::Report m_lastPaint;
 };
 
 // Writes a surface as PNG, making the folder when it is missing.

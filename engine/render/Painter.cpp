@@ -42,30 +42,30 @@ bool IsQuadFan(const int* i) { return i[1] == i[0] + 1 && i[2] == i[0] + 2 && i[
 // only at the screen's top-left and bottom-right corners, which captures mirrors and
 // loses quarter turns (a turned sprite comes out mirrored). A rectangle at any other
 // angle is left to the triangles, which the renderer fills faithfully.
-bool Painter::CopyQuad(Entry* entry, const SDL_Vertex* v) {
+std::optional<Painter::Copy> Painter::PlanCopy(const Entry* entry, const SDL_Vertex* v) const {
     if (!SameColor(v[0].color, v[1].color) || !SameColor(v[0].color, v[2].color) || !SameColor(v[0].color, v[3].color))
-        return false;
+        return std::nullopt;
     const Vec2 p[4] = {Position(v[0]), Position(v[1]), Position(v[2]), Position(v[3])};
     // Two sides from the second corner; a parallelogram with one side along an axis
     // and the other across it is an axis-aligned rectangle.
     const Vec2 toFirst = p[0] - p[1], toThird = p[2] - p[1];
-    if (!Same(p[0] + p[2], p[1] + p[3])) return false;
-    if (!(IsZero(toFirst.x) && IsZero(toThird.y)) && !(IsZero(toFirst.y) && IsZero(toThird.x))) return false;
+    if (!Same(p[0] + p[2], p[1] + p[3])) return std::nullopt;
+    if (!(IsZero(toFirst.x) && IsZero(toThird.y)) && !(IsZero(toFirst.y) && IsZero(toThird.x))) return std::nullopt;
     // Edges go to whole pixels: the software renderer truncates a rectangle's corner
     // and its size apart, so neighbours that meet at a fraction could leave a seam.
     const float x0 = std::round(std::min(p[0].x, p[2].x)), x1 = std::round(std::max(p[0].x, p[2].x));
     const float y0 = std::round(std::min(p[0].y, p[2].y)), y1 = std::round(std::max(p[0].y, p[2].y));
-    if (x1 <= x0 || y1 <= y0) return true;  // thinner than a pixel: nothing to copy
-    const SDL_Color c = v[0].color;
+    Copy copy;
+    if (x1 <= x0 || y1 <= y0) return copy;  // thinner than a pixel: nothing to copy
+    copy.area = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    copy.color = v[0].color;
     if (!entry) {
-        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(m_renderer, &dst);
-        return true;
+        copy.mode = Copy::Mode::Fill;
+        copy.dst = {x0, y0, x1 - x0, y1 - y0};
+        return copy;
     }
     const Vec2 t[4] = {TexCoord(v[0]), TexCoord(v[1]), TexCoord(v[2]), TexCoord(v[3])};
-    if (!Same(t[0] + t[2], t[1] + t[3])) return false;
+    if (!Same(t[0] + t[2], t[1] + t[3])) return std::nullopt;
     // Each side runs along one texture axis: which one, and which way it grows on
     // screen, is the whole of the turn and the mirror.
     const Vec2 uvToFirst = t[0] - t[1], uvToThird = t[2] - t[1];
@@ -77,7 +77,7 @@ bool Painter::CopyQuad(Entry* entry, const SDL_Vertex* v) {
         uSide = uvToThird.x < 0 ? toThird * -1 : toThird;
         vSide = uvToFirst.y < 0 ? toFirst * -1 : toFirst;
     } else {
-        return false;
+        return std::nullopt;
     }
     // The copy is flipped first and then turned clockwise on screen (y down) about the
     // middle of its target, which is given unturned: a quarter turn sends the
@@ -100,37 +100,74 @@ bool Painter::CopyQuad(Entry* entry, const SDL_Vertex* v) {
     const bool turned = angle == 90 || angle == 270;
     const float w = turned ? y1 - y0 : x1 - x0, h = turned ? x1 - x0 : y1 - y0;
     const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    copy.dst = {cx - w / 2, cy - h / 2, w, h};
 
     const int tw = entry->width, th = entry->height;
     const float u0 = std::min(t[0].x, t[2].x), u1 = std::max(t[0].x, t[2].x);
     const float v0 = std::min(t[0].y, t[2].y), v1 = std::max(t[0].y, t[2].y);
-    SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
-                 static_cast<int>(std::lround(v0 * static_cast<float>(th))), 0, 0};
-    src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x);
-    src.h = std::max(1, static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y);
+    copy.src = {static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                static_cast<int>(std::lround(v0 * static_cast<float>(th))), 0, 0};
+    copy.src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - copy.src.x);
+    copy.src.h = std::max(1, static_cast<int>(std::lround(v1 * static_cast<float>(th))) - copy.src.y);
+    copy.angle = angle;
+    if (flipH) copy.flip |= SDL_FLIP_HORIZONTAL;
+    if (flipV) copy.flip |= SDL_FLIP_VERTICAL;
     const bool plain = angle == 0 && !flipH && !flipV;
+    const SDL_Color c = copy.color;
     const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     // Unscaled, unturned and untinted: the commonest copy of all, done without the
     // renderer where the target allows it.
-    if (m_direct && plain && untinted && src.w == static_cast<int>(w) && src.h == static_cast<int>(h)) {
+    const bool unscaled = copy.src.w == static_cast<int>(w) && copy.src.h == static_cast<int>(h);
+    copy.mode = m_direct && plain && untinted && unscaled ? Copy::Mode::Direct : Copy::Mode::Texture;
+    return copy;
+}
+
+void Painter::DrawCopy(Entry* entry, const Copy& copy) {
+    switch (copy.mode) {
+    case Copy::Mode::Nothing:
+        return;
+    case Copy::Mode::Fill:
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_renderer, copy.color.r, copy.color.g, copy.color.b, copy.color.a);
+        SDL_RenderFillRectF(m_renderer, &copy.dst);
+        return;
+    case Copy::Mode::Direct:
         if (SDL_Surface* source = SurfaceOf(*entry)) {
-            CopyDirect(source, src, {static_cast<int>(x0), static_cast<int>(y0), src.w, src.h});
-            return true;
+            CopyDirect(source, copy.src, copy.area);
+            return;
         }
+        break;  // the texture still draws it
+    case Copy::Mode::Texture:
+        break;
     }
     SDL_Texture* texture = TextureOf(*entry);
-    if (!texture) return true;
-    int flip = SDL_FLIP_NONE;
-    if (flipH) flip |= SDL_FLIP_HORIZONTAL;
-    if (flipV) flip |= SDL_FLIP_VERTICAL;
+    if (!texture) return;
+    const SDL_Color c = copy.color;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     // Turned copies keep blending: the software renderer turns an unblended one through
     // a mask, which costs more than the blend.
+    const bool plain = copy.angle == 0 && copy.flip == SDL_FLIP_NONE;
     SetBlend(*entry, entry->opaque && c.a == 255 && plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyExF(m_renderer, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-    return true;
+    SDL_RenderCopyExF(m_renderer, texture, &copy.src, &copy.dst, copy.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(copy.flip));
+}
+
+void Painter::DrawTriangles(Entry* entry, const int* idx, std::size_t count) {
+    SDL_Texture* tex = entry ? TextureOf(*entry) : nullptr;
+    if (entry && !tex) return;
+    if (entry) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SetBlend(*entry, SDL_BLENDMODE_BLEND);
+    }
+    // The software renderer's rectangle shortcut (see PlanCopy) pairs up triangles
+    // within one call, so there each textured triangle goes in a call of its own.
+    // The copies take every rectangle the shortcut would have been right on.
+    const std::size_t perCall = m_software && entry ? 3 : count;
+    for (std::size_t from = 0; from < count; from += perCall)
+        SDL_RenderGeometry(m_renderer, tex, m_vertices, static_cast<int>(m_list->vertices.size()), idx + from,
+                           static_cast<int>(std::min(perCall, count - from)));
 }
 
 void Painter::CopyDirect(SDL_Surface* source, const SDL_Rect& src, const SDL_Rect& dst) {
@@ -264,72 +301,115 @@ void Painter::DropUnused() {
     }
 }
 
+void Painter::SetClip(const std::optional<SDL_Rect>& clip) {
+    const auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    if (clip.has_value() == m_clip.has_value() && (!clip || same(*clip, *m_clip))) return;
+    m_clip = clip;
+    SDL_RenderSetClipRect(m_renderer, m_clip ? &*m_clip : nullptr);
+}
+
 void Painter::Paint(const DrawList& list, float scale, Vec2 offset) {
+    Begin(list, scale, offset);
+    for (std::size_t i = 0; i < m_steps.size(); ++i) Draw(i);
+    End();
+}
+
+void Painter::Begin(const DrawList& list, float scale, Vec2 offset) {
     const bool mapped = !Same(scale, 1) || !IsZero(offset.x) || !IsZero(offset.y);
     const auto toOutput = [&](const Rect& r) {
         return mapped ? Rect{r.x * scale + offset.x, r.y * scale + offset.y, r.width * scale, r.height * scale} : r;
     };
-    const SDL_Vertex* vertices = list.vertices.data();
+    m_list = &list;
+    m_vertices = list.vertices.data();
     if (mapped) {
         m_scaled.assign(list.vertices.begin(), list.vertices.end());
         for (SDL_Vertex& v : m_scaled) {
             v.position.x = v.position.x * scale + offset.x;
             v.position.y = v.position.y * scale + offset.y;
         }
-        vertices = m_scaled.data();
+        m_vertices = m_scaled.data();
     }
-    std::optional<Rect> clip;
+    m_clips.assign(list.commands.size(), std::nullopt);
+    m_entries.assign(list.commands.size(), nullptr);
+    m_steps.clear();
+    m_copies.clear();
     m_clip.reset();
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    for (const DrawCommand& cmd : list.commands) {
+
+    const auto add = [&](PaintStep step, const std::optional<SDL_Rect>& clip, const Copy& copy) {
+        if (!step.clipExact) {  // edges the renderer works out itself may stray a pixel
+            step.bounds.x -= 1;
+            step.bounds.y -= 1;
+            step.bounds.w += 2;
+            step.bounds.h += 2;
+        }
+        if (clip && !SDL_IntersectRect(&step.bounds, &*clip, &step.bounds)) step.bounds = {0, 0, 0, 0};
+        m_steps.push_back(step);
+        m_copies.push_back(copy);
+    };
+    for (std::size_t ci = 0; ci < list.commands.size(); ++ci) {
+        const DrawCommand& cmd = list.commands[ci];
+        PaintStep step;
+        step.command = ci;
         if (cmd.kind == DrawCommand::Kind::Clear) {
-            if (clip) {
-                SDL_RenderSetClipRect(m_renderer, nullptr);
-                clip.reset();
-                m_clip.reset();
-            }
-            const Rgba8 c = ToRgba8(cmd.color);
-            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-            const SDL_Rect area = ToSdlRect(toOutput(cmd.area));
-            SDL_RenderFillRect(m_renderer, &area);
+            step.kind = PaintStep::Kind::Clear;
+            step.bounds = ToSdlRect(toOutput(cmd.area));
+            add(step, std::nullopt, {});
             continue;
         }
-        if (cmd.clip != clip) {
-            clip = cmd.clip;
-            m_clip = clip ? std::optional<SDL_Rect>(ToSdlRect(toOutput(*clip))) : std::nullopt;
-            SDL_RenderSetClipRect(m_renderer, m_clip ? &*m_clip : nullptr);
-        }
         // Masked down to nothing: SDL would take an empty clip as no clip at all.
-        if (clip && (clip->width <= 0 || clip->height <= 0)) continue;
+        if (cmd.clip && (cmd.clip->width <= 0 || cmd.clip->height <= 0)) continue;
+        if (cmd.clip) m_clips[ci] = ToSdlRect(toOutput(*cmd.clip));
         Entry* entry = EntryFor(cmd.sprite);
         if (cmd.sprite && !entry) continue;
+        m_entries[ci] = entry;
         const int* idx = list.indices.data() + cmd.firstIndex;
         const std::size_t n = cmd.indexCount;
         std::size_t pendingFrom = 0, k = 0;
-        // The software renderer's rectangle shortcut (see CopyQuad) pairs up triangles
-        // within one call, so there each textured triangle goes in a call of its own.
-        // The copies above take every rectangle the shortcut would have been right on.
-        const std::size_t perCall = m_software && entry ? 3 : n;
         const auto flush = [&](std::size_t upTo) {
             if (upTo <= pendingFrom) return;
-            SDL_Texture* tex = entry ? TextureOf(*entry) : nullptr;
-            if (entry && !tex) return;
-            if (entry) {
-                SDL_SetTextureColorMod(tex, 255, 255, 255);
-                SDL_SetTextureAlphaMod(tex, 255);
-                SetBlend(*entry, SDL_BLENDMODE_BLEND);
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (std::size_t i = pendingFrom; i < upTo; ++i) {
+                const SDL_FPoint& at = m_vertices[idx[i]].position;
+                x0 = std::min(x0, at.x);
+                y0 = std::min(y0, at.y);
+                x1 = std::max(x1, at.x);
+                y1 = std::max(y1, at.y);
             }
-            for (std::size_t from = pendingFrom; from < upTo; from += perCall)
-                SDL_RenderGeometry(m_renderer, tex, vertices, static_cast<int>(list.vertices.size()), idx + from,
-                                   static_cast<int>(std::min(perCall, upTo - from)));
+            PaintStep run = step;
+            run.kind = PaintStep::Kind::Triangles;
+            run.from = pendingFrom;
+            run.to = upTo;
+            run.clipExact = false;
+            // Kept to a range whole pixels can hold; nothing that far out is drawn.
+            constexpr float kFar = 1e6f;
+            x0 = std::clamp(x0, -kFar, kFar);
+            y0 = std::clamp(y0, -kFar, kFar);
+            x1 = std::clamp(x1, -kFar, kFar);
+            y1 = std::clamp(y1, -kFar, kFar);
+            run.bounds = ToSdlRect({x0, y0, x1 - x0, y1 - y0});
+            add(run, m_clips[ci], {});
         };
         while (k < n) {
             if (k + 6 <= n && IsQuadFan(idx + k)) {
-                const SDL_Vertex* quad = vertices + idx[k];
+                // A quad ends the run of triangles before it, copied or not: the
+                // renderer's calls, and so its pixels, stay as they always were.
                 flush(k);
                 pendingFrom = k;
-                if (CopyQuad(entry, quad)) {
+                if (const std::optional<Copy> copy = PlanCopy(entry, m_vertices + idx[k])) {
+                    PaintStep one = step;
+                    one.kind = PaintStep::Kind::Copy;
+                    one.from = k;
+                    one.to = k + 6;
+                    one.bounds = copy->area;
+                    // Scaled, turned or mirrored copies map their clip back onto the
+                    // texture in ways of the renderer's own.
+                    one.clipExact = copy->mode != Copy::Mode::Texture ||
+                                    (copy->angle == 0 && copy->flip == SDL_FLIP_NONE && copy->src.w == copy->area.w &&
+                                     copy->src.h == copy->area.h);
+                    add(one, m_clips[ci], *copy);
                     k += 6;
                     pendingFrom = k;
                     continue;
@@ -339,7 +419,40 @@ void Painter::Paint(const DrawList& list, float scale, Vec2 offset) {
         }
         flush(n);
     }
+}
+
+void Painter::Draw(std::size_t at, const SDL_Rect* limit) {
+    const PaintStep& step = m_steps[at];
+    const DrawCommand& cmd = m_list->commands[step.command];
+    if (step.kind == PaintStep::Kind::Clear) {
+        SetClip(std::nullopt);
+        SDL_Rect area = step.bounds;
+        if (limit && !SDL_IntersectRect(&area, limit, &area)) return;
+        const Rgba8 c = ToRgba8(cmd.color);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(m_renderer, &area);
+        return;
+    }
+    std::optional<SDL_Rect> clip = m_clips[step.command];
+    if (limit) {
+        SDL_Rect both = *limit;
+        if (clip && !SDL_IntersectRect(&*clip, limit, &both)) return;
+        if (both.w <= 0 || both.h <= 0) return;
+        clip = both;
+    }
+    SetClip(clip);
+    Entry* entry = m_entries[step.command];
+    if (step.kind == PaintStep::Kind::Copy)
+        DrawCopy(entry, m_copies[at]);
+    else
+        DrawTriangles(entry, m_list->indices.data() + cmd.firstIndex + step.from, step.to - step.from);
+}
+
+void Painter::End() {
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_clip.reset();
+    m_list = nullptr;
     DropUnused();
 }
 

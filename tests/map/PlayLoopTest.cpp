@@ -27,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/Drive.h"
 #include "ui/GameUi.h"
 #include "ui/PopupController.h"
 #include "ui/WorldMap.h"
@@ -59,37 +60,12 @@ protected:
         return d;
     }
 
-    bool WaitFor(const std::function<bool()>& done, float limit = 60) {
-        const double until = e.time().time + limit;
-        while (!done()) {
-            if (e.time().time > until) return false;
-            e.Step();
-        }
-        return true;
-    }
-    void Tap(engine::Vec2 p) {
-        engine::InputSystem::Of(e).Tap(p);
-        e.Step();
-    }
+    bool WaitFor(const std::function<bool()>& done, float limit = 60) { return drive::WaitFor(e, done, limit); }
+    void Tap(engine::Vec2 p) { drive::Tap(e, p); }
     // A click in the middle of a shown widget.
-    bool TapOn(GameObject* go) {
-        if (!go || !go->activeInHierarchy()) return false;
-        engine::Canvas::UpdateAllLayouts(e);
-        const engine::Rect r = go->GetComponent<engine::RectTransform>()->ScreenBounds();
-        Tap({r.x + r.width / 2, r.y + r.height / 2});
-        return true;
-    }
-    static GameObject* Find(GameObject* root, const std::string& name) {
-        if (!root || !root->activeInHierarchy()) return nullptr;
-        if (root->name() == name) return root;
-        for (int i = 0; i < root->transform().childCount(); ++i)
-            if (GameObject* f = Find(&root->transform().GetChild(i)->gameObject(), name)) return f;
-        return nullptr;
-    }
-    static GameObject* PopupOf(const ui::Holder& h) {
-        if (!h || !h->activeSelf() || h->transform().childCount() == 0) return nullptr;
-        return &h->transform().GetChild(0)->gameObject();
-    }
+    bool TapOn(GameObject* go) { return drive::TapOn(e, go); }
+    static GameObject* Find(GameObject* root, const std::string& name) { return drive::Find(root, name); }
+    static GameObject* PopupOf(const ui::Holder& h) { return drive::PopupOf(h); }
     ui::LevelCell* Cell(int level) {
         for (ui::LevelCell* c : e.FindObjectsOfType<ui::LevelCell>())
             if (c->m_btnIndex == level) return c;
@@ -100,17 +76,8 @@ protected:
         EXPECT_TRUE(engine::Graphics::Of(e).CaptureFrame(fs::current_path() / name).ok()) << name;
     }
     board::PuzzleManager& Board() { return *board::PuzzleManager::Instance(); }
-    bool InputOpen() { return !Board().m_isDraging && !Board().m_isUsingItem && Board().IsResting(); }
-    bool TapAMove() {
-        Board().ShuffleCheck();
-        const auto& moves = Board().m_matchedBlocks;
-        if (moves.empty()) return false;
-        board::Block* piece = Board().BlockAt(moves.front().front());
-        engine::Camera* camera = Board().m_mainCamera ? Board().m_mainCamera.Get() : engine::Camera::Main(e);
-        if (!piece || !camera) return false;
-        Tap(camera->WorldToScreenPoint(piece->transform().position()));
-        return true;
-    }
+    bool InputOpen() { return drive::InputOpen(); }
+    bool TapAMove() { return drive::TapAMove(e); }
 
     fs::path dir;
     engine::Engine e;

@@ -29,6 +29,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "services/AdsScreen.h"
+#include "tests/support/Drive.h"
 #include "ui/GameUi.h"
 #include "ui/PopupController.h"
 #include "ui/WorldMap.h"
@@ -64,43 +65,16 @@ protected:
         return d;
     }
 
-    bool WaitFor(const std::function<bool()>& done, float limit) {
-        const double until = e.time().time + limit;
-        while (!done()) {
-            if (e.time().time > until) return false;
-            e.Step();
-        }
-        return true;
-    }
-    void Tap(engine::Vec2 p) {
-        engine::InputSystem::Of(e).Tap(p);
-        e.Step();
-    }
+    bool WaitFor(const std::function<bool()>& done, float limit) { return drive::WaitFor(e, done, limit); }
+    void Tap(engine::Vec2 p) { drive::Tap(e, p); }
     void Back() {
         engine::InputSystem::Of(e).PressKey(engine::Key::Escape);
         e.Step();
     }
-    bool TapOn(GameObject* go) {
-        if (!go || !go->activeInHierarchy()) return false;
-        const engine::Rect r = Bounds(go);
-        Tap({r.x + r.width / 2, r.y + r.height / 2});
-        return true;
-    }
-    engine::Rect Bounds(GameObject* go) {
-        engine::Canvas::UpdateAllLayouts(e);
-        return go->GetComponent<engine::RectTransform>()->ScreenBounds();
-    }
-    static GameObject* Find(GameObject* root, const std::string& name) {
-        if (!root || !root->activeInHierarchy()) return nullptr;
-        if (root->name() == name) return root;
-        for (int i = 0; i < root->transform().childCount(); ++i)
-            if (GameObject* f = Find(&root->transform().GetChild(i)->gameObject(), name)) return f;
-        return nullptr;
-    }
-    static GameObject* PopupOf(const ui::Holder& h) {
-        if (!h || !h->activeSelf() || h->transform().childCount() == 0) return nullptr;
-        return &h->transform().GetChild(0)->gameObject();
-    }
+    bool TapOn(GameObject* go) { return drive::TapOn(e, go); }
+    engine::Rect Bounds(GameObject* go) { return drive::Bounds(e, go); }
+    static GameObject* Find(GameObject* root, const std::string& name) { return drive::Find(root, name); }
+    static GameObject* PopupOf(const ui::Holder& h) { return drive::PopupOf(h); }
     static bool AnyPopup() {
         for (const auto& entry : core::BackManager::m_activeList)
             if (entry && !entry->m_isCanvas && entry->gameObject()->activeInHierarchy()) return true;
@@ -120,17 +94,8 @@ protected:
             if (c->m_btnIndex == level) return c;
         return nullptr;
     }
-    bool InputOpen() { return !Board().m_isDraging && !Board().m_isUsingItem && Board().IsResting(); }
-    bool TapAMove() {
-        Board().ShuffleCheck();
-        const auto& moves = Board().m_matchedBlocks;
-        if (moves.empty()) return false;
-        board::Block* piece = Board().BlockAt(moves.front().front());
-        engine::Camera* camera = Board().m_mainCamera ? Board().m_mainCamera.Get() : engine::Camera::Main(e);
-        if (!piece || !camera) return false;
-        Tap(camera->WorldToScreenPoint(piece->transform().position()));
-        return true;
-    }
+    bool InputOpen() { return drive::InputOpen(); }
+    bool TapAMove() { return drive::TapAMove(e); }
 
     // While the banner shows, nothing the player can press lies in the strip it covers.
     void ExpectNothingPressableUnderTheBanner(GameObject* screen, const std::string& where) {

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "services/ShopItem.h"
 #include "tests/services/OnlineFixture.h"
+#include "tests/support/Drive.h"
 #include "ui/PopupCheckInBonus.h"
 #include "ui/GameUi.h"
 #include "ui/MapScreen.h"
@@ -29,14 +30,7 @@ namespace {
 class SessionTest : public OnlineScene {
 protected:
     board::PuzzleManager& Board() { return *board::PuzzleManager::Instance(); }
-    bool WaitFor(const std::function<bool()>& done, float limit = 60) {
-        const double until = e.time().time + limit;
-        while (!done()) {
-            if (e.time().time > until) return false;
-            e.Step();
-        }
-        return true;
-    }
+    bool WaitFor(const std::function<bool()>& done, float limit = 60) { return drive::WaitFor(e, done, limit); }
     bool Click(engine::GameObject* root, const std::string& name) {
         engine::GameObject* go = Find(root, name);
         engine::Button* b = go ? go->GetComponent<engine::Button>() : nullptr;
@@ -45,19 +39,9 @@ protected:
         e.Step();
         return true;
     }
-    bool InputOpen() { return !Board().m_isDraging && !Board().m_isUsingItem && Board().IsResting(); }
-    bool Ended() { return Board().m_isLevelWon || Board().m_failedShownCount > 0; }
-    bool TapAMove() {
-        Board().ShuffleCheck();
-        const auto& moves = Board().m_matchedBlocks;
-        if (moves.empty()) return false;
-        board::Block* piece = Board().BlockAt(moves.front().front());
-        engine::Camera* camera = Board().m_mainCamera ? Board().m_mainCamera.Get() : engine::Camera::Main(e);
-        if (!piece || !camera) return false;
-        engine::InputSystem::Of(e).Tap(camera->WorldToScreenPoint(piece->transform().position()));
-        e.Step();
-        return true;
-    }
+    bool InputOpen() { return drive::InputOpen(); }
+    bool Ended() { return drive::LevelEnded(); }
+    bool TapAMove() { return drive::TapAMove(e); }
     bool PlayOut() {
         for (int i = 0; i < 200 && !Ended(); ++i) {
             if (!WaitFor([this] { return InputOpen() || Ended(); })) return false;

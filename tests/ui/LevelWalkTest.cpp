@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/Drive.h"
 #include "ui/GameUi.h"
 #include "ui/PopupCheckInBonus.h"
 #include "ui/PopupController.h"
@@ -49,34 +50,11 @@ protected:
     core::Static& S() { return *core::Static::Instance(); }
 
     void Seconds(float s) { e.RunSeconds(s); }
-    bool WaitFor(const std::function<bool()>& done, float limit = 60) {
-        const double until = e.time().time + limit;
-        while (!done()) {
-            if (e.time().time > until) return false;
-            e.Step();
-        }
-        return true;
-    }
-    void TapScreen(engine::Vec2 p) {
-        engine::InputSystem::Of(e).Tap(p);
-        e.Step();
-    }
+    bool WaitFor(const std::function<bool()>& done, float limit = 60) { return drive::WaitFor(e, done, limit); }
+    void TapScreen(engine::Vec2 p) { drive::Tap(e, p); }
     // Taps the middle of the active widget named `name` under `root`.
-    bool TapButton(GameObject* root, const std::string& name) {
-        GameObject* go = Find(root, name);
-        if (!go) return false;
-        engine::Canvas::UpdateAllLayouts(e);
-        const engine::Rect r = go->GetComponent<engine::RectTransform>()->ScreenBounds();
-        TapScreen({r.x + r.width / 2, r.y + r.height / 2});
-        return true;
-    }
-    static GameObject* Find(GameObject* root, const std::string& name) {
-        if (!root || !root->activeInHierarchy()) return nullptr;
-        if (root->name() == name) return root;
-        for (int i = 0; i < root->transform().childCount(); ++i)
-            if (GameObject* f = Find(&root->transform().GetChild(i)->gameObject(), name)) return f;
-        return nullptr;
-    }
+    bool TapButton(GameObject* root, const std::string& name) { return drive::TapOn(e, Find(root, name)); }
+    static GameObject* Find(GameObject* root, const std::string& name) { return drive::Find(root, name); }
     static std::string Texts(GameObject* go) {
         std::string out;
         if (!go || !go->activeInHierarchy()) return out;
@@ -90,23 +68,11 @@ protected:
         for (const std::string& k : keys) EXPECT_NE(texts.find(k), std::string::npos) << name << ": no \"" << k << "\" in " << texts;
         EXPECT_TRUE(engine::Graphics::Of(e).CaptureFrame(std::filesystem::current_path() / ("walk_" + name + ".png")).ok());
     }
-    static GameObject* PopupOf(const ui::Holder& h) {
-        if (!h || !h->activeSelf() || h->transform().childCount() == 0) return nullptr;
-        return &h->transform().GetChild(0)->gameObject();
-    }
-    bool InputOpen() { return !Board().m_isDraging && !Board().m_isUsingItem && Board().IsResting(); }
+    static GameObject* PopupOf(const ui::Holder& h) { return drive::PopupOf(h); }
+    bool InputOpen() { return drive::InputOpen(); }
     // One move of the board's list, tapped on its piece; false when none could be made.
-    bool TapAMove() {
-        Board().ShuffleCheck();
-        const auto& moves = Board().m_matchedBlocks;
-        if (moves.empty()) return false;
-        board::Block* piece = Board().BlockAt(moves.front().front());
-        engine::Camera* camera = Board().m_mainCamera ? Board().m_mainCamera.Get() : engine::Camera::Main(e);
-        if (!piece || !camera) return false;
-        TapScreen(camera->WorldToScreenPoint(piece->transform().position()));
-        return true;
-    }
-    bool Ended() { return Board().m_isLevelWon || Board().m_failedShownCount > 0; }
+    bool TapAMove() { return drive::TapAMove(e); }
+    bool Ended() { return drive::LevelEnded(); }
     // Plays moves until the level ends.
     bool PlayOut(int maxMoves = 200) {
         for (int i = 0; i < maxMoves && !Ended(); ++i) {
