@@ -395,20 +395,24 @@ std::shared_ptr<Engine::SceneLoad> Engine::LoadSceneInSteps(const std::string& n
 }
 
 void Engine::AdvanceLoadInSteps() {
-    LoadInSteps& l = *m_loadInSteps;
-    SceneLoad& state = *l.load;
-    if (!state.built()) {
-        std::vector<GameObject*> before = RootObjects();
-        l.steps[l.next++]();
-        ++state.m_done;
+    const std::shared_ptr<SceneLoad> state = m_loadInSteps->load;
+    if (!state->built()) {
+        const std::vector<GameObject*> before = RootObjects();
+        const std::function<void()> step = m_loadInSteps->steps[m_loadInSteps->next++];
+        step();
+        // A step that started another load in steps has ended this one.
+        if (!m_loadInSteps || m_loadInSteps->load != state) return;
+        ++state->m_done;
         for (GameObject* root : RootObjects())
-            if (std::find(before.begin(), before.end(), root) == before.end()) l.built.push_back(root->weak());
+            if (std::find(before.begin(), before.end(), root) == before.end())
+                m_loadInSteps->built.push_back(root->weak());
     }
-    if (!state.built() || !state.m_allowed) return;
+    if (!state->built() || !state->m_allowed) return;
     LoadInSteps done = std::move(*m_loadInSteps);
     m_loadInSteps.reset();
     const auto builtHere = [&done](GameObject* root) {
-        return std::any_of(done.built.begin(), done.built.end(), [root](const Weak<GameObject>& w) { return w.Get() == root; });
+        return std::any_of(done.built.begin(), done.built.end(),
+                           [root](const Weak<GameObject>& w) { return w.Get() == root; });
     };
     for (GameObject* root : RootObjects())
         if (!root->m_persistent && !builtHere(root)) DestroyNow(*root);
