@@ -15,6 +15,7 @@
 #include "board/LevelFileCommand.h"
 #include "LevelScene.h"
 #include "ShowcaseScene.h"
+#include "StartupTimings.h"
 #include "core/Game.h"
 #include "core/GameAssets.h"
 #include "core/HVCipher.h"
@@ -63,6 +64,7 @@ struct Options {
     std::string level;  // the level the "Level" scene plays
     std::string editorScript;  // steps that drive the editor
     bool languageGiven = false;
+    bool timings = false;  // print the start-up and exit figures
 };
 
 // "X,Y" or "X,Y@FRAME" in logical screen pixels.
@@ -313,13 +315,23 @@ int RunWindowed(const Options& opt) {
         else
             engine::Log::Info("playing without sound: ", device.error());
     };
+    std::optional<StartupTimings> timings;
+    if (opt.timings) {
+        timings.emplace(stdout);
+        ro.afterPresent = [&] {
+            // The bar is up from the logo's end until the game scene stands.
+            const auto* splash = e.FindObjectOfType<core::Splash>();
+            timings->FrameShown(splash && splash->BarShown());
+        };
+    }
     w.Run(ro);
+    if (timings) timings->LoopEnded();
     const int code = run.Finish();
     // Everything of SDL goes before it shuts down, which also lets go of the system's
-    // desktop connections.
+    // desktop connections; its sound system goes with the process.
     e.audio().SetDevice(nullptr);
     owned.reset();
-    SDL_Quit();
+    engine::SdlAudioDevice::QuitSdlButSound();
     return code;
 }
 
@@ -331,6 +343,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> taps;
     double at = -1;
     app.add_flag("--headless", opt.headless, "Run without a window on a fixed-step clock");
+    app.add_flag("--timings", opt.timings,
+                 "Windowed: print when the first frame was shown, the longest loading-bar frame and when the "
+                 "frame loop ended (monotonic clock, for the start-up benchmark)");
     auto* frames = app.add_option("--frames", opt.frames, "Frames to run (headless: default 600; windowed: until closed)")
                        ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", opt.seed, "Seed of the random generator");

@@ -1,5 +1,5 @@
-// Drawing the art of the board at start: the stock sprites and every look of pieces,
-// tiles, the frame and the obstacles, as a window does before its first frame.
+// Drawing all the art of the board: the stock sprites and every look of pieces, tiles,
+// the frame and the obstacles (what a run that shows every one of them pays in all).
 #include <benchmark/benchmark.h>
 
 #include "board/BoardSetup.h"

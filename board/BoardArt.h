@@ -56,11 +56,12 @@ inline Sdf Arrow(Vec2 at, Vec2 dir, float length, float width) {
                  Polygon({tip, headBase + side * width, headBase - side * width}));
 }
 
+// A look, drawn the first time it is shown (a scene that builds the board draws none).
 inline void Register(engine::SpriteTable& t, const std::string& name, int w, int h, const engine::SpriteArt& art,
                      Vec2 pivot = {0.5f, 0.5f}) {
     engine::SpriteOptions o;
     o.pivot = pivot;
-    t.Register(name, w, h, art, o);
+    t.Define(name, w, h, art, o);
 }
 
 }  // namespace board::art

@@ -117,30 +117,30 @@ void RegisterPieceLooks(engine::SpriteTable& t) {
     Alias(t, "block_v_line", "item_linev");
     Alias(t, "block_h_line", "item_lineh");
     for (int i = -1; i < engine::kStockPieceColours; ++i) {
-        t.Register("block_" + std::to_string(i) + "_star", kCell, kCell, [i](PixelCanvas& c) { Rainbow(c, i); });
+        t.Define("block_" + std::to_string(i) + "_star", kCell, kCell, [i](PixelCanvas& c) { Rainbow(c, i); });
         const Color wing = i < 0 ? Color(0.95f, 0.95f, 1) : engine::StockPieceColour(i);
-        t.Register("block_" + std::to_string(i) + "_Fly", kCell, kCell,
+        t.Define("block_" + std::to_string(i) + "_Fly", kCell, kCell,
                    [wing](PixelCanvas& c) { Butterfly(c, wing, false); });
         if (i >= 0)
-            t.Register("Butterfly wing " + std::to_string(i + 1), 40, 50, [wing](PixelCanvas& c) { Wing(c, wing, false); });
+            t.Define("Butterfly wing " + std::to_string(i + 1), 40, 50, [wing](PixelCanvas& c) { Wing(c, wing, false); });
     }
-    t.Register("block_Fly Rainbow", kCell, kCell, [](PixelCanvas& c) { Butterfly(c, {}, true); });
-    t.Register("Butterfly wing Rainbow", 40, 50, [](PixelCanvas& c) { Wing(c, {}, true); });
+    t.Define("block_Fly Rainbow", kCell, kCell, [](PixelCanvas& c) { Butterfly(c, {}, true); });
+    t.Define("Butterfly wing Rainbow", 40, 50, [](PixelCanvas& c) { Wing(c, {}, true); });
 
     // Announcing patterns: what a tap on the group would make, drawn over the piece.
     // The plain pattern and the top are empty, so setting them clears what was there.
     for (int i = -1; i < engine::kStockPieceColours; ++i) {
         const std::string n = "block_" + std::to_string(i);
-        t.Register(n + "_pattern", 4, 4, [](PixelCanvas& c) { c.Clear(); });
-        t.Register(n + "_top", 4, 4, [](PixelCanvas& c) { c.Clear(); });
-        t.Register(n + "_line_pattern", kCell, kCell, [](PixelCanvas& c) {
+        t.Define(n + "_pattern", 4, 4, [](PixelCanvas& c) { c.Clear(); });
+        t.Define(n + "_top", 4, 4, [](PixelCanvas& c) { c.Clear(); });
+        t.Define(n + "_line_pattern", kCell, kCell, [](PixelCanvas& c) {
             c.Fill(sdf::Union(Arrow({35, 20}, {1, 0}, 30, 6), Arrow({35, 20}, {-1, 0}, 30, 6)), Color(1, 1, 1, 0.9f));
         });
-        t.Register(n + "_bomb_pattern", kCell, kCell, [](PixelCanvas& c) {
+        t.Define(n + "_bomb_pattern", kCell, kCell, [](PixelCanvas& c) {
             c.Stroke(sdf::Circle(kMid, 18), 4, Color(1, 1, 1, 0.9f));
             c.Fill(sdf::Circle(kMid, 6), Color(1, 1, 1, 0.9f));
         });
-        t.Register(n + "_star_pattern", kCell, kCell,
+        t.Define(n + "_star_pattern", kCell, kCell,
                    [](PixelCanvas& c) { c.Fill(sdf::Star(kMid, 20, 9, 5), Color(1, 1, 1, 0.9f)); });
     }
 

@@ -8,7 +8,7 @@ namespace core {
 
 void RegisterGame(engine::Engine& engine) {
     RegisterStartScene(engine);
-    engine.RegisterScene(kSceneGame, [](engine::Engine& e) { BuildGameScene(e); });
+    engine.RegisterSceneInSteps(kSceneGame, GameSceneSteps);
 }
 
 }  // namespace core

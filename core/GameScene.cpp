@@ -1,5 +1,6 @@
 #include "core/GameScene.h"
 
+#include <memory>
 #include <string>
 
 #include "board/BoardSetup.h"
@@ -78,82 +79,116 @@ bool PlayCurrentLevel(ObjectManager& root) {
     return true;
 }
 
+namespace {
+
+// What the steps of the build hand on to the later ones.
+struct SceneParts {
+    GameObject* scene = nullptr;
+    GameObject* camera = nullptr;
+    ObjectManager* root = nullptr;
+    GameObject* backgroundMap = nullptr;
+    GameObject* backgroundGame = nullptr;
+    board::PuzzleManager* board = nullptr;
+    GameObject* canvasMap = nullptr;
+    GameObject* canvasGame = nullptr;
+    GameObject* canvasEditor = nullptr;
+    GameObject* canvasEditorScroll = nullptr;
+    GameObject* canvasPopup = nullptr;
+    GameObject* coverCanvas = nullptr;
+};
+
+}  // namespace
+
+engine::Engine::SceneSteps GameSceneSteps(engine::Engine& e) {
+    auto p = std::make_shared<SceneParts>();
+    engine::Engine::SceneSteps steps;
+    steps.push_back([&e, p] {
+        board::RegisterBoard(e);
+        // Built inactive, as a scene loads: every object wakes once the whole scene
+        // stands, the root first.
+        p->scene = e.CreateObject(kSceneGame);
+        p->scene->SetActive(false);
+        AddSoundManagers(*p->scene);
+
+        p->camera = e.CreateObject("BoardCamera", p->scene);
+        p->camera->SetTag("MainCamera");
+        p->camera->transform().SetLocalPosition({0, 0, -10});
+        p->camera->AddComponent<engine::Camera>()->orthographicSize = 6.4f;
+
+        // The root first, so it is the instance before the screens and the board wake.
+        p->root = p->scene->AddComponent<ObjectManager>();
+        p->root->m_releaseMapCount = Define::ReleaseMapCount;
+
+        // Drawn through the board camera, below the board's sprites.
+        GameObject* backgrounds = MakeCanvas(e, "Backgrounds", kBackgroundOrder, p->scene);
+        auto* backgroundCanvas = backgrounds->GetComponent<engine::Canvas>();
+        backgroundCanvas->mode = engine::Canvas::Mode::Camera;
+        backgroundCanvas->camera = p->camera->GetComponent<engine::Camera>();
+        backgroundCanvas->sortingLayer = -1;
+        p->backgroundMap = FullScreenImage(e, "BackgroundMap", backgrounds, kMapBackground);
+        p->backgroundGame = FullScreenImage(e, "BackgroundGame", backgrounds, kGameBackground);
+        for (GameObject* b : {p->backgroundMap, p->backgroundGame})
+            b->GetComponent<engine::Image>()->raycastTarget = false;
+        p->backgroundGame->SetActive(false);
+
+        auto built = board::BuildBoard(e, {}, p->scene);
+        if (!built) engine::Log::Error("game scene: the board cannot be built: ", built.error());
+        p->board = built ? built.value() : nullptr;
+
+        // The map screen: its counters, world map and buttons join once the popups stand.
+        p->canvasMap = MakeCanvas(e, "CanvasMap", kScreenOrder, p->scene);
+
+        // The game screen: the board display with its goals, counters, boosters and the
+        // way back to the map (also the screen's back-key target).
+        p->canvasGame = MakeCanvas(e, "CanvasGame", kScreenOrder, p->scene);
+        p->canvasGame->SetActive(false);
+        if (p->board) {
+            p->board->m_canvasGame.life = p->canvasGame->Life();
+            engine::Weak<GameObject> game(p->canvasGame);
+            p->board->m_canvasGame.isActive = [game] { return game && game->activeSelf(); };
+        }
+
+        p->canvasEditor = MakeCanvas(e, "CanvasEditor", kScreenOrder, p->scene);
+        p->canvasEditor->SetActive(false);
+        p->canvasEditorScroll = MakeCanvas(e, "CanvasEditorScroll", kScreenOrder, p->scene);
+        p->canvasEditorScroll->SetActive(false);
+
+        // Popup holders go under this canvas.
+        p->canvasPopup = MakeCanvas(e, "CanvasPopup", kPopupOrder, p->scene);
+        ui::AddScreensToGameScene(e, *p->root, p->board, p->canvasGame, p->canvasPopup);
+    });
+    steps.push_back([&e, p] { ui::BuildMapScreen(e, *p->root, p->canvasMap, p->canvasPopup); });
+    steps.push_back([&e, p] {
+        services::AddOnlineServices(e, *p->root, p->board, p->canvasPopup);
+
+        GameObject* indicatorCanvas = MakeCanvas(e, "CanvasIndicator", kIndicatorOrder, p->scene);
+        GameObject* indicator = FullScreenImage(e, "Indicator", indicatorCanvas, {0, 0, 0, 0.45f});
+        Label(e, "Text", indicator, "...", look::Type::Display, {0.5f, 0.5f}, {0, 0}, {300, 100});
+        indicator->AddComponent<Indicator>();
+
+        // The cover takes every tap while it is up.
+        p->coverCanvas = MakeCanvas(e, "CanvasSwitch", kCoverOrder, p->scene);
+        GameObject* coverImage = FullScreenImage(e, "ImageSwitch", p->coverCanvas, {0, 0, 0, 0});
+        auto* cover = p->coverCanvas->AddComponent<ui::CanvasSwitch>();
+        cover->m_imageSwitch = coverImage->GetComponent<engine::Image>();
+        p->coverCanvas->SetActive(false);
+    });
+    steps.push_back([p] {
+        ObjectManager* root = p->root;
+        root->m_canvasMap = p->canvasMap;
+        root->m_canvasGame = p->canvasGame;
+        root->m_backgroundMap = p->backgroundMap;
+        root->m_backgroundGame = p->backgroundGame;
+        root->m_canvasEditor = p->canvasEditor;
+        root->m_canvasEditorScroll = p->canvasEditorScroll;
+        root->m_canvaSwitch = p->coverCanvas;
+        p->scene->SetActive(true);
+    });
+    return steps;
+}
+
 void BuildGameScene(engine::Engine& e) {
-    board::RegisterBoard(e);
-    // Built inactive, as a scene loads: every object wakes once the whole scene stands,
-    // the root first.
-    GameObject* scene = e.CreateObject(kSceneGame);
-    scene->SetActive(false);
-    AddSoundManagers(*scene);
-
-    GameObject* camera = e.CreateObject("BoardCamera", scene);
-    camera->SetTag("MainCamera");
-    camera->transform().SetLocalPosition({0, 0, -10});
-    camera->AddComponent<engine::Camera>()->orthographicSize = 6.4f;
-
-    // The root first, so it is the instance before the screens and the board wake.
-    auto* root = scene->AddComponent<ObjectManager>();
-    root->m_releaseMapCount = Define::ReleaseMapCount;
-
-    // Drawn through the board camera, below the board's sprites.
-    GameObject* backgrounds = MakeCanvas(e, "Backgrounds", kBackgroundOrder, scene);
-    auto* backgroundCanvas = backgrounds->GetComponent<engine::Canvas>();
-    backgroundCanvas->mode = engine::Canvas::Mode::Camera;
-    backgroundCanvas->camera = camera->GetComponent<engine::Camera>();
-    backgroundCanvas->sortingLayer = -1;
-    GameObject* backgroundMap = FullScreenImage(e, "BackgroundMap", backgrounds, kMapBackground);
-    GameObject* backgroundGame = FullScreenImage(e, "BackgroundGame", backgrounds, kGameBackground);
-    for (GameObject* b : {backgroundMap, backgroundGame}) b->GetComponent<engine::Image>()->raycastTarget = false;
-    backgroundGame->SetActive(false);
-
-    auto built = board::BuildBoard(e, {}, scene);
-    if (!built) engine::Log::Error("game scene: the board cannot be built: ", built.error());
-    board::PuzzleManager* board = built ? built.value() : nullptr;
-
-    // The map screen: its counters, world map and buttons join once the popups stand.
-    GameObject* canvasMap = MakeCanvas(e, "CanvasMap", kScreenOrder, scene);
-
-    // The game screen: the board display with its goals, counters, boosters and the
-    // way back to the map (also the screen's back-key target).
-    GameObject* canvasGame = MakeCanvas(e, "CanvasGame", kScreenOrder, scene);
-    canvasGame->SetActive(false);
-    if (board) {
-        board->m_canvasGame.life = canvasGame->Life();
-        engine::Weak<GameObject> game(canvasGame);
-        board->m_canvasGame.isActive = [game] { return game && game->activeSelf(); };
-    }
-
-    GameObject* canvasEditor = MakeCanvas(e, "CanvasEditor", kScreenOrder, scene);
-    canvasEditor->SetActive(false);
-    GameObject* canvasEditorScroll = MakeCanvas(e, "CanvasEditorScroll", kScreenOrder, scene);
-    canvasEditorScroll->SetActive(false);
-
-    // Popup holders go under this canvas.
-    GameObject* canvasPopup = MakeCanvas(e, "CanvasPopup", kPopupOrder, scene);
-    ui::AddScreensToGameScene(e, *root, board, canvasGame, canvasPopup);
-    ui::BuildMapScreen(e, *root, canvasMap, canvasPopup);
-    services::AddOnlineServices(e, *root, board, canvasPopup);
-
-    GameObject* indicatorCanvas = MakeCanvas(e, "CanvasIndicator", kIndicatorOrder, scene);
-    GameObject* indicator = FullScreenImage(e, "Indicator", indicatorCanvas, {0, 0, 0, 0.45f});
-    Label(e, "Text", indicator, "...", look::Type::Display, {0.5f, 0.5f}, {0, 0}, {300, 100});
-    indicator->AddComponent<Indicator>();
-
-    // The cover takes every tap while it is up.
-    GameObject* coverCanvas = MakeCanvas(e, "CanvasSwitch", kCoverOrder, scene);
-    GameObject* coverImage = FullScreenImage(e, "ImageSwitch", coverCanvas, {0, 0, 0, 0});
-    auto* cover = coverCanvas->AddComponent<ui::CanvasSwitch>();
-    cover->m_imageSwitch = coverImage->GetComponent<engine::Image>();
-    coverCanvas->SetActive(false);
-
-    root->m_canvasMap = canvasMap;
-    root->m_canvasGame = canvasGame;
-    root->m_backgroundMap = backgroundMap;
-    root->m_backgroundGame = backgroundGame;
-    root->m_canvasEditor = canvasEditor;
-    root->m_canvasEditorScroll = canvasEditorScroll;
-    root->m_canvaSwitch = coverCanvas;
-    scene->SetActive(true);
+    for (const auto& step : GameSceneSteps(e)) step();
 }
 
 }  // namespace core

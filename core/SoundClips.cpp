@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/BgmManager.h"
 #include "core/FxManager.h"
@@ -54,13 +55,9 @@ constexpr MusicLoop kMusic[] = {
     {kBgmGame, 0.375f, {330, 392, 494, 659, 587, 494, 392, 370, 330, 440, 523, 659, 587, 523, 440, 392}},
 };
 
-engine::AudioClip MakeTone(const ToneShape& shape) {
-    engine::AudioClip clip;
-    clip.name = std::string(shape.name);
-    clip.length = shape.seconds;
-    clip.sampleRate = kSampleRate;
+std::vector<float> ToneSamples(const ToneShape& shape) {
     const int count = static_cast<int>(std::lround(shape.seconds * kSampleRate));
-    clip.samples.resize(static_cast<std::size_t>(count));
+    std::vector<float> samples(static_cast<std::size_t>(count));
     double phase = 0;
     for (int i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / kSampleRate;
@@ -68,28 +65,25 @@ engine::AudioClip MakeTone(const ToneShape& shape) {
         const float hz = shape.startHz + (shape.endHz - shape.startHz) * along;
         const float attack = std::min(1.0f, t / 0.005f);
         const float tail = (1 - along) * (1 - along);
-        clip.samples[static_cast<std::size_t>(i)] = shape.gain * attack * tail * static_cast<float>(std::sin(phase));
+        samples[static_cast<std::size_t>(i)] = shape.gain * attack * tail * static_cast<float>(std::sin(phase));
         phase += 2 * engine::kPi * hz / kSampleRate;
     }
-    return clip;
+    return samples;
 }
 
-engine::AudioClip MakeMusic(const MusicLoop& shape) {
-    engine::AudioClip clip;
-    clip.name = std::string(shape.name);
-    clip.length = shape.noteSeconds * static_cast<float>(shape.notesHz.size());
-    clip.sampleRate = kSampleRate;
+std::vector<float> MusicSamples(const MusicLoop& shape) {
     const int perNote = static_cast<int>(std::lround(shape.noteSeconds * kSampleRate));
-    clip.samples.reserve(static_cast<std::size_t>(perNote) * shape.notesHz.size());
+    std::vector<float> samples;
+    samples.reserve(static_cast<std::size_t>(perNote) * shape.notesHz.size());
     for (float hz : shape.notesHz) {
         for (int i = 0; i < perNote; ++i) {
             const float along = static_cast<float>(i) / static_cast<float>(perNote);
             const float env = std::min(1.0f, along * 40) * (1 - 0.6f * along);
             const float t = static_cast<float>(i) / kSampleRate;
-            clip.samples.push_back(0.4f * env * std::sin(2 * engine::kPi * hz * t));
+            samples.push_back(0.4f * env * std::sin(2 * engine::kPi * hz * t));
         }
     }
-    return clip;
+    return samples;
 }
 
 engine::ClipRef Clip(engine::AudioSystem& audio, std::string_view name) { return audio.Clip(std::string(name)); }
@@ -97,10 +91,16 @@ engine::ClipRef Clip(engine::AudioSystem& audio, std::string_view name) { return
 }  // namespace
 
 void RegisterSoundClips(engine::AudioSystem& audio) {
+    // Some 17 seconds of sound in all: each clip is made when a device first plays it.
     for (const ToneShape& t : kTones)
-        if (!audio.Clip(std::string(t.name))) audio.AddClip(MakeTone(t));
+        if (!audio.Clip(std::string(t.name)))
+            audio.AddClip(engine::AudioClip::Made(std::string(t.name), t.seconds, kSampleRate,
+                                                  [&t] { return ToneSamples(t); }));
     for (const MusicLoop& m : kMusic)
-        if (!audio.Clip(std::string(m.name))) audio.AddClip(MakeMusic(m));
+        if (!audio.Clip(std::string(m.name)))
+            audio.AddClip(engine::AudioClip::Made(std::string(m.name),
+                                                  m.noteSeconds * static_cast<float>(m.notesHz.size()), kSampleRate,
+                                                  [&m] { return MusicSamples(m); }));
 }
 
 void AddSoundManagers(engine::GameObject& root) {

@@ -141,6 +141,7 @@ engine::Routine Splash::DependencyCheck() {
 }
 
 void Splash::AfterLogo() {
+    m_barShown = true;
     if (m_textLoading) {
         m_textLoading->gameObject()->SetActive(true);
         m_textLoading->SetText("Ready For Loading");
@@ -152,6 +153,8 @@ void Splash::AfterLogo() {
     }
     m_progress->gameObject()->SetActive(true);
     Step("loading bar");
+    // The game scene is built a part a frame behind the bar, and wakes when the bar is full.
+    if (engine().HasSceneSteps(kSceneGame)) m_load = engine().LoadSceneInSteps(kSceneGame);
     engine::FillTo(*m_progress, 1, kBarSeconds).SetEase(engine::tween::Ease::Linear).OnComplete([self] {
         if (self) self->StartCoroutine("LoadGameScene", self->LoadGameScene());
     });
@@ -160,13 +163,27 @@ void Splash::AfterLogo() {
 engine::Routine Splash::LoadGameScene() {
     m_loadStarted = true;
     Step("loading SceneGame");
-    // The engine builds a scene at the end of the frame it is asked for, so the load
-    // reports progress 0 for that one frame and is done when the scene stands.
-    const float progress = 0;
-    if (m_progress) m_progress->SetFillAmount(progress + 0.1f);
-    if (m_textLoading) m_textLoading->SetText(LoadingCaption(progress));
-    engine().LoadScene(kSceneGame);
-    co_await engine::WaitFrame();
+    if (!m_load || m_load->cancelled()) {
+        // Built at the end of this frame in one go: progress 0 until it stands.
+        const float progress = 0;
+        if (m_progress) m_progress->SetFillAmount(progress + 0.1f);
+        if (m_textLoading) m_textLoading->SetText(LoadingCaption(progress));
+        engine().LoadScene(kSceneGame);
+        co_await engine::WaitFrame();
+        co_return;
+    }
+    // The scene wakes at the end of the first frame that finds it built and allowed;
+    // until then the bar shows how far the build is (0.9 when built, as the wake
+    // itself is the last part).
+    m_load->AllowActivation();
+    const std::shared_ptr<engine::Engine::SceneLoad> load = m_load;
+    for (;;) {
+        const float progress = 0.9f * load->progress();
+        if (m_progress) m_progress->SetFillAmount(progress + 0.1f);
+        if (m_textLoading) m_textLoading->SetText(LoadingCaption(progress));
+        co_await engine::WaitFrame();
+        if (load->done()) co_return;
+    }
 }
 
 void RegisterStartScene(engine::Engine& e) {

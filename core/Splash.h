@@ -3,11 +3,13 @@
 // their order one frame apart, registers the store products, picks the interface
 // language, plays the logo, fills the loading bar and loads the game scene.
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
+#include "engine/Engine.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -44,6 +46,8 @@ public:
 
     // Set once the start sequence has handed over to the game scene's load.
     bool LoadStarted() const { return m_loadStarted; }
+    // Set from the moment the loading bar shows.
+    bool BarShown() const { return m_barShown; }
 
 protected:
     void Awake() override;
@@ -57,6 +61,8 @@ private:
 
     bool m_checkDone = false;
     bool m_loadStarted = false;
+    bool m_barShown = false;
+    std::shared_ptr<engine::Engine::SceneLoad> m_load;
 };
 
 // Registers the start-up scene with the engine.

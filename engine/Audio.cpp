@@ -43,6 +43,27 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() { engine().audio().Unregister(this); }
 
+AudioClip AudioClip::Made(std::string name, float length, int sampleRate, std::function<std::vector<float>()> make) {
+    AudioClip clip;
+    clip.name = std::move(name);
+    clip.length = length;
+    clip.sampleRate = sampleRate;
+    clip.m_made = std::make_shared<Maker>();
+    clip.m_made->make = std::move(make);
+    return clip;
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+    if (!m_made) return samples;
+    Maker& m = *m_made;
+    std::call_once(m.once, [&m] {
+        if (m.make) m.samples = m.make();
+        m.make = nullptr;
+        m.done = true;
+    });
+    return m.samples;
+}
+
 ClipRef AudioSystem::AddClip(AudioClip clip) {
     std::string name = clip.name;
     auto ref = std::make_shared<const AudioClip>(std::move(clip));

@@ -3,8 +3,11 @@
 // every playing source along each frame. Playback time is kept here, not by the
 // output device, so headless runs (no device) still report a clip as playing for
 // exactly its length.
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,7 +19,25 @@ struct AudioClip {
     std::string name;
     float length = 0;  // seconds
     int sampleRate = 22050;
-    std::vector<float> samples;  // mono, -1..1; empty for a silent clip
+    std::vector<float> samples;  // mono, -1..1; empty for a silent clip or a made one
+
+    // A clip whose samples `make` computes the first time they are asked for: its name
+    // and length are there at once for the rules that time by them, and a run that
+    // never plays it out loud never pays for it.
+    static AudioClip Made(std::string name, float length, int sampleRate, std::function<std::vector<float>()> make);
+    // What a device plays: `samples`, or those made on the first call (once, safe from
+    // several threads; the reference stays valid as long as the clip).
+    const std::vector<float>& Samples() const;
+    bool SamplesMade() const { return !m_made || m_made->done.load(); }
+
+private:
+    struct Maker {
+        std::once_flag once;
+        std::atomic<bool> done{false};
+        std::function<std::vector<float>()> make;
+        std::vector<float> samples;
+    };
+    std::shared_ptr<Maker> m_made;
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 

@@ -358,6 +358,7 @@ std::size_t Engine::ObjectCount() const {
 // ---------------------------------------------------------------- scenes
 
 void Engine::RegisterScene(std::string name, std::function<void(Engine&)> build) {
+    m_sceneSteps.erase(name);
     m_scenes[std::move(name)] = std::move(build);
 }
 
@@ -381,9 +382,66 @@ bool Engine::LoadScene(const std::string& name) {
     return true;
 }
 
+void Engine::RegisterSceneInSteps(std::string name, std::function<SceneSteps(Engine&)> steps) {
+    m_scenes[name] = [steps](Engine& e) {
+        for (const auto& step : steps(e)) step();
+    };
+    m_sceneSteps[std::move(name)] = std::move(steps);
+}
+
+std::shared_ptr<Engine::SceneLoad> Engine::LoadSceneInSteps(const std::string& name) {
+    auto it = m_sceneSteps.find(name);
+    if (it == m_sceneSteps.end()) {
+        Log::Error("no scene named '" + name + "' is built in steps");
+        return nullptr;
+    }
+    if (m_loadInSteps) m_loadInSteps->load->m_cancelled = m_loadInSteps->load->m_finished = true;
+    LoadInSteps load;
+    load.name = name;
+    load.steps = it->second(*this);
+    load.load = std::make_shared<SceneLoad>();
+    load.load->m_total = load.steps.empty() ? 0 : load.steps.size() - 1;
+    m_loadInSteps = std::move(load);
+    return m_loadInSteps->load;
+}
+
+void Engine::AdvanceLoadInSteps() {
+    const std::shared_ptr<SceneLoad> state = m_loadInSteps->load;
+    if (!state->built()) {
+        const std::vector<GameObject*> before = RootObjects();
+        const std::function<void()> step = m_loadInSteps->steps[m_loadInSteps->next++];
+        step();
+        // A step that started another load in steps has ended this one.
+        if (!m_loadInSteps || m_loadInSteps->load != state) return;
+        ++state->m_done;
+        for (GameObject* root : RootObjects())
+            if (std::find(before.begin(), before.end(), root) == before.end())
+                m_loadInSteps->built.push_back(root->weak());
+    }
+    if (!state->built() || !state->m_allowed) return;
+    LoadInSteps done = std::move(*m_loadInSteps);
+    m_loadInSteps.reset();
+    const auto builtHere = [&done](GameObject* root) {
+        return std::any_of(done.built.begin(), done.built.end(),
+                           [root](const Weak<GameObject>& w) { return w.Get() == root; });
+    };
+    for (GameObject* root : RootObjects())
+        if (!root->m_persistent && !builtHere(root)) DestroyNow(*root);
+    ProcessDestroys();
+    Reclaim();
+    m_activeScene = done.name;
+    if (done.next < done.steps.size()) done.steps[done.next++]();
+    done.load->m_finished = true;
+}
+
 void Engine::DoLoadScene() {
     const std::string name = *m_sceneToLoad;
     m_sceneToLoad.reset();
+    // A load asked for plainly replaces one in steps, with whatever it built so far.
+    if (m_loadInSteps) {
+        m_loadInSteps->load->m_cancelled = m_loadInSteps->load->m_finished = true;
+        m_loadInSteps.reset();
+    }
     for (GameObject* root : RootObjects())
         if (!root->m_persistent) DestroyNow(*root);
     ProcessDestroys();
@@ -482,6 +540,7 @@ void Engine::Step(float deltaSeconds) {
     ProcessDestroys();
     Reclaim();
     if (m_sceneToLoad) DoLoadScene();
+    if (m_loadInSteps) AdvanceLoadInSteps();
 }
 
 void Engine::RunFrames(int count) {

@@ -117,6 +117,34 @@ public:
     bool LoadScene(const std::string& name);
     const std::string& activeScene() const { return m_activeScene; }
 
+    // A scene whose building can be spread over frames: each step builds a part of it,
+    // inactive, and the last one wakes it. LoadScene still builds it all at once.
+    using SceneSteps = std::vector<std::function<void()>>;
+    void RegisterSceneInSteps(std::string name, std::function<SceneSteps(Engine&)> steps);
+    // Builds such a scene one step at the end of each frame while the current scene
+    // goes on. Once it is built and AllowActivation was called, at the end of that
+    // frame every object not kept across loads and not built by this load is
+    // destroyed, then the last step wakes the new scene: the scene that stands is the
+    // one LoadScene would have built. Null (logged) when no such scene is registered.
+    class SceneLoad {
+    public:
+        // The building steps done, 0 to 1 (1 once built, before it wakes).
+        float progress() const { return m_total ? static_cast<float>(m_done) / static_cast<float>(m_total) : 1; }
+        bool built() const { return m_done >= m_total; }
+        void AllowActivation() { m_allowed = true; }
+        // Set once the new scene has woken; also set (with `cancelled`) when another
+        // load replaced this one first.
+        bool done() const { return m_finished; }
+        bool cancelled() const { return m_cancelled; }
+
+    private:
+        friend class Engine;
+        std::size_t m_done = 0, m_total = 0;
+        bool m_allowed = false, m_finished = false, m_cancelled = false;
+    };
+    std::shared_ptr<SceneLoad> LoadSceneInSteps(const std::string& name);
+    bool HasSceneSteps(const std::string& name) const { return m_sceneSteps.count(name) != 0; }
+
     // --- frame loop ---
     void Step();  // one frame of the fixed length
     void Step(float deltaSeconds);
@@ -169,6 +197,8 @@ private:
     void ProcessDestroys();
     void Reclaim();
     void DoLoadScene();
+    // One step of the load in steps, at a frame's end; wakes the scene when it may.
+    void AdvanceLoadInSteps();
     void RunStarts();
     void QueueStart(Component& c);
     static void AddInOrder(std::vector<Entry>& list, const Entry& e);
@@ -217,6 +247,15 @@ private:
     std::map<std::string, std::function<void(Engine&)>> m_scenes;
     std::string m_activeScene;
     std::optional<std::string> m_sceneToLoad;
+    std::map<std::string, std::function<SceneSteps(Engine&)>> m_sceneSteps;
+    struct LoadInSteps {
+        std::string name;
+        SceneSteps steps;
+        std::size_t next = 0;
+        std::vector<Weak<GameObject>> built;  // the roots its steps made
+        std::shared_ptr<SceneLoad> load;
+    };
+    std::optional<LoadInSteps> m_loadInSteps;
 
     struct Hook {
         HookId id;

@@ -15,25 +15,28 @@ Result<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::Open(int sampleRate) {
     want.samples = 1024;
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id == 0) {
-        const std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return R::Fail("no sound output: " + why);
-    }
+    // The sound system stays up even so: see ~SdlAudioDevice.
+    if (id == 0) return R::Fail(std::string("no sound output: ") + SDL_GetError());
     SDL_PauseAudioDevice(id, 0);
     return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(id, have.freq));
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    // Closing stops the device's own thread, so nothing mixes from here on. Shutting
+    // the whole sound system down would also wait for the sound driver's device
+    // watcher, which wakes only every 0.1 s: the process's end takes it instead
+    // (QuitSdlButSound).
     SDL_CloseAudioDevice(m_device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+void SdlAudioDevice::QuitSdlButSound() { SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO); }
 
 void SdlAudioDevice::MixInto(std::vector<float>& out, std::size_t count, int rate, const std::vector<Voice>& voices) {
     out.assign(count, 0.0f);
     for (const Voice& v : voices) {
-        if (!v.clip || v.clip->samples.empty() || v.clip->sampleRate <= 0) continue;
-        const auto& samples = v.clip->samples;
+        if (!v.clip || v.clip->sampleRate <= 0) continue;
+        const auto& samples = v.clip->Samples();
+        if (samples.empty()) continue;
         const double step = static_cast<double>(v.clip->sampleRate) / rate;
         double at = v.time * v.clip->sampleRate;
         for (std::size_t k = 0; k < count; ++k, at += step) {

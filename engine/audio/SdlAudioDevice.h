@@ -16,7 +16,11 @@ class SdlAudioDevice final : public AudioDevice {
 public:
     // Fails when the machine has no sound output.
     static Result<std::unique_ptr<SdlAudioDevice>> Open(int sampleRate = 44100);
+    // Closes the device; SDL's sound system itself is left for the process's end.
     ~SdlAudioDevice() override;
+    // At the program's end, in place of SDL_Quit: shuts down every part of SDL but the
+    // sound system, whose shutdown waits up to 0.1 s on the driver's device watcher.
+    static void QuitSdlButSound();
 
     void Mix(const std::vector<Voice>& voices, float seconds) override;
     int sampleRate() const { return m_rate; }

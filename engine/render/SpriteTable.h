@@ -1,8 +1,8 @@
 #pragma once
 // Sprites by name. Art is drawn in code into pixel buffers: at once by Register, or
 // the first time it is asked for after Define (so a test that draws nothing pays
-// nothing; the window draws them all at start with DrawAll). A name that is not in the
-// table yields no sprite, logged once, and never stops anything.
+// nothing, and a window's start draws only what its first frames show). A name that
+// is not in the table yields no sprite, logged once, and never stops anything.
 //
 // Entries can be shared between tables (AddAll): art that every engine of a process
 // draws alike, such as the stock pieces, is then drawn once for the process, however

@@ -126,8 +126,7 @@ Result<std::unique_ptr<Window>> Window::Open(Engine& engine, const WindowOptions
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return R::Fail("cannot draw in the window: " + why);
     }
-    // All the art now, rather than a hitch the first time each piece shows.
-    Graphics::Of(engine).sprites().DrawAll();
+    // Art is drawn the first time it shows, not here: the first frame needs little of it.
     return std::unique_ptr<Window>(new Window(engine, window, renderer));
 }
 
@@ -138,7 +137,14 @@ Window::Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
     // The frame is described in the drawing phase of the step, as the scene stands
     // after LateUpdate and before end-of-frame work, and shown once the steps are done.
     AppState& app = AppState::Of(m_engine);
-    app.applyFullScreen = [this](bool on) { ApplyFullScreen(on); };
+    // Full screen waits for the first frame: going there first keeps the player
+    // looking at nothing while the display (or its window manager) answers.
+    app.applyFullScreen = [this](bool on) {
+        if (m_shown)
+            ApplyFullScreen(on);
+        else
+            m_fullScreenWish = on;
+    };
     if (app.fullScreen()) app.applyFullScreen(true);
     FitToOutput();
     m_hook = m_engine.AddHook(Engine::Phase::Render, [this] {
@@ -219,6 +225,10 @@ Vec2 Window::WindowToLogical(Vec2 window) const {
 void Window::CaptureNextFrame(const std::filesystem::path& file) {
     m_capture = file;
     m_captureStatus = Status::Fail("the window closed before the frame was shown");
+    // Asked for in a step's drawing phase after the window's own turn, or in a step
+    // that a catch-up run would not draw, the frame would otherwise never be built.
+    Graphics::Of(m_engine).BuildFrame(m_frame);
+    m_frameBuilt = true;
 }
 
 void Window::HandleEvent(const SDL_Event& e) {
@@ -284,6 +294,10 @@ void Window::PresentBuiltFrame() {
         m_capture.clear();
     }
     SDL_RenderPresent(m_renderer);
+    if (!m_shown) {
+        m_shown = true;
+        if (m_fullScreenWish) ApplyFullScreen(true);
+    }
 }
 
 void Window::Run(const RunOptions& options) {
@@ -311,6 +325,7 @@ void Window::Run(const RunOptions& options) {
         }
         m_drawThisStep = false;
         PresentBuiltFrame();
+        if (options.afterPresent) options.afterPresent();
         if (options.afterFirstFrame && !firstShown) {
             firstShown = true;
             options.afterFirstFrame();

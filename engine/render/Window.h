@@ -6,7 +6,8 @@
 //
 // The letterbox follows the size the window's drawing area really has, read again at
 // every change. Full screen where no window manager can grant it (a bare X display)
-// becomes a window over the whole display instead.
+// becomes a window over the whole display instead. Either waits until the first frame
+// has been shown.
 #include <SDL.h>
 
 #include <filesystem>
@@ -55,6 +56,8 @@ public:
         // Once, right after the first frame is shown: start-up work the player need
         // not wait for before seeing the game (opening the sound device).
         std::function<void()> afterFirstFrame;
+        // After every frame shown (start-up figures).
+        std::function<void()> afterPresent;
     };
     // The frame loop: events, fixed steps to catch up with real time, one drawing.
     // Returns when the engine is asked to quit or maxFrames steps have run.
@@ -67,7 +70,8 @@ public:
     // What the logical screen is drawn at: output pixels per logical pixel.
     float scale() const { return m_scale; }
     // Writes the next frame the window shows as PNG, as it is shown (at the window's
-    // scale, letterbox included); the frame is drawn even when it would be skipped.
+    // scale, letterbox included); the frame is drawn even when it would be skipped, as
+    // the scene stands when this is called (a step's drawing phase).
     void CaptureNextFrame(const std::filesystem::path& file);
     // Whether a capture is still to come, and how the last one went.
     bool capturePending() const { return !m_capture.empty(); }
@@ -100,6 +104,9 @@ private:
     // Set while the window stands in for a refused full screen, with the place and
     // size to go back to.
     bool m_fillsDisplay = false;
+    // Whether a frame has been shown yet, and the full-screen wish kept until then.
+    bool m_shown = false;
+    bool m_fullScreenWish = false;
     SDL_Rect m_windowed{};
     std::filesystem::path m_capture;
     Status m_captureStatus = Status::Fail("no frame captured yet");

@@ -204,6 +204,22 @@ TEST_F(AppRunTest, WindowOpensUnderXvfbAndAClickReachesTheButtonAndTheBoard) {
     EXPECT_TRUE(Reddish(pic.At(x, y))) << "the window's frame is the same picture";
 }
 
+TEST_F(AppRunTest, TheFirstFrameShowsBeforeFullScreenAndTimingsAreTold) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = dir / "first.png";
+    // The first frame goes out at the window's first size; the display is answered after.
+    const Outcome o = Run("--frames 1 --timings --screenshot " + shot.string(),
+                          "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a -s '-screen 0 1366x768x24'");
+    ASSERT_EQ(o.code, 0) << o.err;
+    Picture pic(shot);
+    ASSERT_NE(pic.surface, nullptr);
+    EXPECT_LT(pic.surface->w, 1366);
+    EXPECT_LT(pic.surface->h, 768);
+    EXPECT_NE(o.out.find("timings: first frame shown at "), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("timings: longest loading frame "), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("timings: frame loop ended at "), std::string::npos) << o.out;
+}
+
 TEST_F(AppRunTest, WithoutAWindowManagerFullScreenBecomesAWindowOverTheDisplay) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path shot = dir / "bare.png";

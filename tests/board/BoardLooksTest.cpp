@@ -2,14 +2,18 @@
 // and no two obstacle kinds share a picture.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 
 #include "board/BoardSetup.h"
 #include "board/ObstacleCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/SpriteTable.h"
+#include "engine/render/StockSprites.h"
 
 using namespace board;
 
@@ -33,6 +37,41 @@ void Collect(const std::vector<T>& entries, const char* layer, std::vector<Named
             if (!e.m_bigBoxObject.empty()) templates.push_back({owner, e.m_bigBoxObject});
         }
     }
+}
+
+// Folds every sprite of the table, in name order, into one digest: name, size, pivot,
+// border and every pixel.
+inline std::uint64_t ArtDigest(const engine::SpriteTable& table) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto fold = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    for (const std::string& name : table.Names()) {
+        const engine::SpriteRef s = table.Find(name);
+        if (!s) continue;
+        fold(name.data(), name.size());
+        const float numbers[] = {static_cast<float>(s->width), static_cast<float>(s->height), s->pivot.x, s->pivot.y,
+                                 s->pixelsPerUnit, s->border.left, s->border.bottom, s->border.right, s->border.top};
+        fold(numbers, sizeof numbers);
+        for (const engine::Rgba8& p : s->pixels) {
+            const unsigned char rgba[] = {p.r, p.g, p.b, p.a};
+            fold(rgba, sizeof rgba);
+        }
+    }
+    return h;
+}
+
+// The looks are drawn when first shown now, pixel for pixel as they were when every
+// one was drawn at registration (the digest of the whole table, taken then). A change
+// to the art itself changes the digest: take it again then.
+TEST(BoardLooksTest, LooksDrawnWhenFirstShownHaveThePixelsDrawnAtRegistrationBefore) {
+    engine::SpriteTable table;
+    engine::AddStockSprites(table);
+    RegisterPieceLooks(table);
+    RegisterObstacleLooks(table);
+    EXPECT_EQ(table.size(), 305u);
+    EXPECT_EQ(ArtDigest(table), 0x4d7de963709ea9b0ull);
 }
 
 TEST(BoardLooksTest, EveryNamedLookAndTemplateExists) {

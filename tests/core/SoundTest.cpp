@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/BgmManager.h"
 #include "core/FxManager.h"
@@ -62,7 +64,7 @@ TEST_F(SoundTest, GameSceneCarriesBothManagersWithRealClips) {
     for (const auto& clip : {sceneFx->m_breakBlock, sceneFx->m_clickButton, sceneFx->m_freeCoin}) {
         ASSERT_TRUE(clip);
         EXPECT_GT(clip->length, 0);
-        EXPECT_EQ(clip->samples.size(), static_cast<std::size_t>(std::lround(clip->length * clip->sampleRate)));
+        EXPECT_EQ(clip->Samples().size(), static_cast<std::size_t>(std::lround(clip->length * clip->sampleRate)));
     }
     EXPECT_GT(scene.FindObjectOfType<BgmManager>()->m_bgm1->length, 5);
 }
@@ -292,3 +294,58 @@ TEST_F(SoundTest, PausedMusicResumesWhereItWasAtItsVolume) {
 }
 
 }  // namespace
+
+// The generated clips are made when first played, sample for sample as they were when
+// every clip was made at start (a digest of each clip's float bits, taken then), and
+// cost nothing before: the lengths the sound rules time by are there at once.
+TEST(SoundClipsTest, ClipsAreMadeWhenFirstAskedForWithTheSamplesMadeAtStartBefore) {
+    struct Made {
+        const char* name;
+        std::size_t count;
+        std::uint64_t digest;
+    };
+    static constexpr Made kMade[] = {
+        {"BreakBlock", 5513, 0x8f4c89781232370cull},
+        {"BreakLine", 9923, 0x1eccc3d28ee9a9e0ull},
+        {"BreakBomb", 15435, 0x5b21bd9ceecd960full},
+        {"BreakStar", 19845, 0xb3be2e648f61b87eull},
+        {"BreakBigStar", 26460, 0xeacbcc02e3554d2aull},
+        {"BreakLine3", 13230, 0xe4ef00eff2121e09ull},
+        {"BreakTimeBomb", 17640, 0x80533394a88c37dcull},
+        {"ShowStar", 8820, 0xd7b9c843c31225f7ull},
+        {"ChangeItem", 6615, 0xc35fcb6a3f0aabe9ull},
+        {"ChangeStar", 7718, 0x92352246afe01310ull},
+        {"EndMoveBlock", 2205, 0x159d25516e2d7e18ull},
+        {"SwapBlock", 4410, 0x3a501dd3d831fdb9ull},
+        {"ClickButton", 1764, 0x57818162faaa71b7ull},
+        {"MissionGet", 7718, 0xcd884b61b05f2982ull},
+        {"MissionPop", 5513, 0x3e7594a0725e7943ull},
+        {"MissionDrop", 6615, 0x1904d95e89649889ull},
+        {"Fly", 11025, 0x58fa4baa70f1c3a7ull},
+        {"StealMouse", 13230, 0x464cebac3d4d7b5bull},
+        {"FreeCoin", 8820, 0xe31ebf5b9ee8c1bull},
+        {"BgmMap", 176400, 0x5c685a03b85489f7ull},
+        {"BgmGame", 132304, 0x1f1b06f3f1ef4a9eull},
+    };
+    const auto digest = [](const std::vector<float>& samples) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (float s : samples) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &s, sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        return h;
+    };
+    engine::AudioSystem audio;
+    core::RegisterSoundClips(audio);
+    for (const Made& m : kMade) {
+        const engine::ClipRef clip = audio.Clip(m.name);
+        ASSERT_TRUE(clip) << m.name;
+        EXPECT_FALSE(clip->SamplesMade()) << m.name;
+        const std::vector<float>& samples = clip->Samples();
+        EXPECT_TRUE(clip->SamplesMade()) << m.name;
+        EXPECT_EQ(samples.size(), m.count) << m.name;
+        EXPECT_EQ(digest(samples), m.digest) << m.name;
+        EXPECT_EQ(&clip->Samples(), &samples) << m.name << ": made once";
+    }
+}

@@ -2,12 +2,16 @@
 // sound's switches, the logo then the bar, and the hand-over to the game scene.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/ConfigManager.h"
 #include "core/Game.h"
 #include "core/GameData.h"
+#include "core/GameScene.h"
 #include "core/ObjectManager.h"
 #include "core/Splash.h"
 #include "engine/Audio.h"
@@ -126,6 +130,105 @@ TEST_F(StartSceneTest, StartSoundNeedsBothSwitches) {
     for (int i = 0; i < 12; ++i) second.Step();
     auto* played = second.FindObjectOfType<Splash>()->GetComponent<engine::AudioSource>();
     EXPECT_TRUE(played->isPlaying()) << "both switches on (the defaults): the start sound plays";
+}
+
+// Every object of an engine, depth first from the roots: path, active flag, local
+// position and component types, one line each.
+std::vector<std::string> SceneLines(engine::Engine& en) {
+    std::vector<std::string> out;
+    std::function<void(engine::GameObject&, const std::string&)> walk = [&](engine::GameObject& go,
+                                                                           const std::string& parent) {
+        const std::string path = parent + "/" + go.name();
+        const engine::Vec3 p = go.transform().localPosition();
+        std::string line = path + (go.activeSelf() ? " on " : " off ") + std::to_string(p.x) + "," +
+                           std::to_string(p.y) + "," + std::to_string(p.z);
+        for (const auto& c : go.components()) line += std::string(" ") + typeid(*c).name();
+        out.push_back(line);
+        for (engine::Transform* child : go.transform().children()) walk(child->gameObject(), path);
+    };
+    for (engine::GameObject* root : en.RootObjects()) walk(*root, "");
+    return out;
+}
+
+// The game scene built a part a frame behind the loading bar is the scene built in
+// one go at the bar's end: it stands in the same frame, with the same objects, and
+// the two go on alike.
+TEST(StartSceneLoadTest, GameSceneBuiltBehindTheBarIsTheSceneBuiltAtOnce) {
+    struct Outcome {
+        long long frame = -1;
+        std::size_t objects = 0;
+        std::vector<std::string> atStart, later;
+    };
+    const auto play = [](bool inSteps) {
+        engine::Engine en;
+        RegisterGame(en);
+        EXPECT_EQ(en.HasSceneSteps(kSceneGame), true);
+        if (!inSteps) en.RegisterScene(kSceneGame, BuildGameScene);
+        Outcome o;
+        EXPECT_TRUE(en.LoadScene(kSceneStart));
+        for (int i = 0; i < 600 && en.activeScene() != kSceneGame; ++i) en.Step();
+        o.frame = en.time().frameCount;
+        o.objects = en.ObjectCount();
+        o.atStart = SceneLines(en);
+        en.RunFrames(240);
+        o.later = SceneLines(en);
+        return o;
+    };
+    const Outcome once = play(false);
+    const Outcome steps = play(true);
+    ASSERT_GT(once.frame, 1);
+    EXPECT_EQ(steps.frame, once.frame);
+    EXPECT_EQ(steps.objects, once.objects);
+    EXPECT_GT(once.objects, 100u);
+    EXPECT_EQ(steps.atStart, once.atStart);
+    EXPECT_EQ(steps.later, once.later);
+}
+
+// A load in steps: progress goes up a step a frame, nothing wakes before it is
+// allowed, the old scene's objects go, and a plain load asked for meanwhile wins.
+TEST(StartSceneLoadTest, LoadInStepsWaitsForLeaveAndYieldsToAPlainLoad) {
+    engine::Engine en;
+    int built = 0;
+    en.RegisterScene("Old", [](engine::Engine& x) { x.CreateObject("OldRoot"); });
+    en.RegisterSceneInSteps("New", [&built](engine::Engine& x) {
+        auto root = std::make_shared<engine::GameObject*>();
+        return engine::Engine::SceneSteps{[&x, &built, root] {
+                                              *root = x.CreateObject("NewRoot");
+                                              (*root)->SetActive(false);
+                                              ++built;
+                                          },
+                                          [&built] { ++built; }, [root] { (*root)->SetActive(true); }};
+    });
+    ASSERT_TRUE(en.LoadScene("Old"));
+    en.Step();
+    auto load = en.LoadSceneInSteps("New");
+    ASSERT_TRUE(load);
+    EXPECT_EQ(load->progress(), 0);
+    en.Step();
+    EXPECT_EQ(load->progress(), 0.5f);
+    en.RunFrames(3);
+    EXPECT_TRUE(load->built());
+    EXPECT_EQ(built, 2) << "each step once";
+    EXPECT_FALSE(load->done());
+    EXPECT_EQ(en.activeScene(), "Old");
+    ASSERT_NE(en.Find("OldRoot"), nullptr);
+    EXPECT_EQ(en.Find("NewRoot"), nullptr) << "built asleep";
+    load->AllowActivation();
+    en.Step();
+    EXPECT_TRUE(load->done());
+    EXPECT_EQ(en.activeScene(), "New");
+    EXPECT_EQ(en.Find("OldRoot"), nullptr);
+    EXPECT_NE(en.Find("NewRoot"), nullptr);
+    EXPECT_EQ(en.RootObjects().size(), 1u);
+
+    auto second = en.LoadSceneInSteps("New");
+    en.Step();
+    ASSERT_TRUE(en.LoadScene("Old"));
+    en.Step();
+    EXPECT_TRUE(second->cancelled());
+    EXPECT_EQ(en.activeScene(), "Old");
+    EXPECT_EQ(en.RootObjects().size(), 1u) << "the half-built scene went with the rest";
+    EXPECT_EQ(en.Find("NewRoot"), nullptr);
 }
 
 }  // namespace
