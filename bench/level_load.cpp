@@ -50,19 +50,27 @@ void BM_ParseAndCheck(benchmark::State& state) {
     state.SetLabel("Maps/" + name + ", " + std::to_string(text.size()) + " bytes");
 }
 
-void BM_ReadAndBuild(benchmark::State& state) {
+// A board in `engine` ready to load the level `name` again and again; null (the run
+// marked skipped) when it cannot be built.
+board::PuzzleManager* BoardForLoads(engine::Engine& engine, const std::string& name, benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::Engine engine;
     board::RegisterBoard(engine);
     auto built = board::BuildLevelBoard(engine);
     if (!built) {
         state.SkipWithError(built.error().c_str());
-        return;
+        return nullptr;
     }
-    board::PuzzleManager& board = *built.value();
+    core::Static::Instance()->s_currentLevel = std::stoi(name);
+    return built.value();
+}
+
+void BM_ReadAndBuild(benchmark::State& state) {
+    engine::Engine engine;
     const auto [name, text] = LargestLevel();
+    board::PuzzleManager* built = BoardForLoads(engine, name, state);
+    if (!built) return;
+    board::PuzzleManager& board = *built;
     core::Static& st = *core::Static::Instance();
-    st.s_currentLevel = std::stoi(name);
     for (auto _ : state) {
         st.s_saveMapData = text;
         if (!board.LoadData()) {
@@ -78,19 +86,13 @@ void BM_ReadAndBuild(benchmark::State& state) {
 }
 
 void BM_LoadToParseRatio(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     engine::Engine engine;
-    board::RegisterBoard(engine);
-    auto built = board::BuildLevelBoard(engine);
-    if (!built) {
-        state.SkipWithError(built.error().c_str());
-        return;
-    }
-    board::PuzzleManager& board = *built.value();
     const auto [name, text] = LargestLevel();
+    board::PuzzleManager* built = BoardForLoads(engine, name, state);
+    if (!built) return;
+    board::PuzzleManager& board = *built;
     const board::LevelCheckContext context = board::LevelContextOf(board, board::LevelPurpose::Play);
     core::Static& st = *core::Static::Instance();
-    st.s_currentLevel = std::stoi(name);
     using Clock = std::chrono::steady_clock;
     // The first load builds every map's tiles; the ones after reuse them, as the game does.
     st.s_saveMapData = text;
