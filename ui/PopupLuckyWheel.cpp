@@ -152,12 +152,8 @@ void PopupLuckyWheel::OnClickSpin() {
     m_spinning = segment;
     InitPopup();
     SetCaptions();
-    if (!m_wheel) {
-        EndSpin(segment);
-        return;
-    }
     const engine::Weak<PopupLuckyWheel> self(this);
-    SpinWheelDisc(*m_wheel, rewards::SpinDegrees(segment, from), m_easeCurve, [self, segment] {
+    SpinWheelDisc(m_wheel, rewards::SpinDegrees(segment, from), m_easeCurve, [self, segment] {
         if (self) self->EndSpin(segment);
     });
 }
@@ -318,7 +314,13 @@ const char* WheelFace(engine::Engine& e, int segments, float radius) {
 
 engine::tween::Curve WheelSpinCurve() { return SpinCurve(); }
 
-void SpinWheelDisc(engine::GameObject& disc, float degrees, const engine::tween::Curve& ease, std::function<void()> done) {
+void SpinWheelDisc(const engine::Weak<engine::GameObject>& wheel, float degrees, const engine::tween::Curve& ease,
+                   std::function<void()> done) {
+    if (!wheel) {
+        done();
+        return;
+    }
+    engine::GameObject& disc = *wheel;
     engine::Transform* t = &disc.transform();
     disc.engine()
         .tweens()

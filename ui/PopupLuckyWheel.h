@@ -99,9 +99,10 @@ void BuildPopupLuckyWheel(engine::GameObject& root);
 // The wheels' shared parts: the spin's easing, and the disc with its segments' rewards
 // and the pointer above it, centred `y` above the middle of `parent`.
 engine::tween::Curve WheelSpinCurve();
-// Turns the disc by `degrees` over the spin's time on `ease`; `done` runs when it stops
-// (not when the disc goes first).
-void SpinWheelDisc(engine::GameObject& disc, float degrees, const engine::tween::Curve& ease, std::function<void()> done);
+// Turns the disc by `degrees` over the spin's time on `ease`; `done` runs when it stops,
+// at once when there is no disc (not when the disc goes mid-turn).
+void SpinWheelDisc(const engine::Weak<engine::GameObject>& disc, float degrees, const engine::tween::Curve& ease,
+                   std::function<void()> done);
 engine::GameObject* BuildWheelDisc(engine::Engine& e, engine::GameObject* parent, const std::vector<WheelItem>& items,
                                    float y);
 void BuildPopupSpinReward(engine::GameObject& root);

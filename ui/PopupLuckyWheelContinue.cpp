@@ -68,12 +68,8 @@ void PopupLuckyWheelContinue::OnClickSpin() {
     m_prevRandNum = segment;
     m_spinning = segment;
     InitPopup();
-    if (!m_wheel) {
-        EndSpin(segment);
-        return;
-    }
     const engine::Weak<PopupLuckyWheelContinue> self(this);
-    SpinWheelDisc(*m_wheel, rewards::SpinDegrees(segment, from), m_easeCurve, [self, segment] {
+    SpinWheelDisc(m_wheel, rewards::SpinDegrees(segment, from), m_easeCurve, [self, segment] {
         if (self) self->EndSpin(segment);
     });
 }
